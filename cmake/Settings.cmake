@@ -1,0 +1,24 @@
+# One place for the compile settings that every target of ours shares.
+add_library(horumina_settings INTERFACE)
+target_compile_features(horumina_settings INTERFACE cxx_std_20)
+
+if(MSVC)
+  target_compile_options(horumina_settings INTERFACE /W4 /utf-8)
+else()
+  target_compile_options(horumina_settings INTERFACE -Wall -Wextra)
+endif()
+
+if(WIN32)
+  target_compile_definitions(horumina_settings INTERFACE
+    UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+endif()
+
+# Guards the Japanese literals: no silent const char* -> QString.
+target_compile_definitions(horumina_settings INTERFACE
+  QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
+
+if(HORUMINA_SANITIZE)
+  set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${_san})
+  add_link_options(${_san})
+endif()

@@ -1,0 +1,136 @@
+#include "Application.h"
+
+#include "Look.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// After a box closes, the window that was in use gets the focus back. Queued,
+// so that it comes after the system's own deactivation of the closed box.
+void giveFocusBack(const QPointer<QWidget>& window)
+{
+    if (!window)
+        return;
+    QMetaObject::invokeMethod(
+        window, [window] {
+            if (window && window->isVisible())
+                window->activateWindow();
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace
+
+TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TQtApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        if (Application)
+            Application->HandleException(error);
+        return true;
+    }
+}
+
+TApplication::TApplication()
+{
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    // Qt's Windows platform plugin joins the UI thread to the component object
+    // library as a single-threaded apartment itself, before any window exists;
+    // the POSIX shell namespace needs nothing of the kind.
+    QFont::insertSubstitution(horumina::look::FontFamily(), horumina::look::FontSubstitute());
+    QApplication::setFont(horumina::look::UiFont());
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TApplication::Adopt(QWidget* form)
+{
+    if (!mainForm_) {
+        mainForm_ = form;
+        form->installEventFilter(this);
+    }
+}
+
+bool TApplication::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mainForm_ && event->type() == QEvent::Close) {
+        // Let the window close first; then end the loop, also while the
+        // second window is still shown.
+        const bool handled = QObject::eventFilter(watched, event);
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return handled;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TApplication::Run()
+{
+    if (mainForm_)
+        mainForm_->show();
+    QApplication::exec();
+}
+
+void TApplication::Dispatch(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        HandleException(error);
+    }
+}
+
+QString ErrorBoxText(const QString& message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void TApplication::HandleException(const std::exception& error)
+{
+    QPointer<QWidget> active = QApplication::activeWindow();
+    {
+        QMessageBox box(QMessageBox::Critical, Title, ErrorBoxText(QString::fromUtf8(error.what())),
+                        QMessageBox::Ok, active);
+        box.setObjectName(QStringLiteral("ErrorBox"));
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+    }
+    giveFocusBack(active);
+}
+
+void ShowMessage(const QString& text)
+{
+    QPointer<QWidget> active = QApplication::activeWindow();
+    {
+    QMessageBox box(QMessageBox::NoIcon, Application ? Application->Title : QString(), text,
+                    QMessageBox::NoButton, active);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    }
+    giveFocusBack(active);
+}

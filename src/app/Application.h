@@ -1,0 +1,75 @@
+#pragma once
+// The application object: title, window set, event loop and the one place
+// where every error that a handler raises is caught and shown.
+
+#include <QApplication>
+#include <QObject>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+// The toolkit underneath: a QApplication that routes any exception escaping
+// an event to the application's error box instead of ending the program.
+class TQtApplication : public QApplication {
+public:
+    TQtApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+class TApplication : public QObject {
+    Q_OBJECT
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Readies the platform for the shell folder controls (the component object
+    // library on Windows) and the shared look.
+    void Initialize();
+
+    QString Title;
+
+    // Creates a window. The first one created becomes the main window;
+    // closing the main window ends the event loop, whatever else is shown.
+    template <typename Form>
+    void CreateForm(Form*& reference)
+    {
+        reference = new Form();
+        Adopt(reference);
+    }
+
+    void Run();
+    QWidget* MainForm() const { return mainForm_; }
+
+    // Runs a handler; an exception it raises ends it there and is shown in
+    // the default error box, after which the program goes on.
+    void Dispatch(const std::function<void()>& handler);
+    void HandleException(const std::exception& error);
+
+private:
+    void Adopt(QWidget* form);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QWidget* mainForm_ = nullptr;
+};
+
+extern TApplication* Application;
+
+// Wires a control's signal to a form's handler `void Handler(QObject* Sender)`,
+// through Application->Dispatch.
+template <typename Sender, typename Signal, typename Form>
+void OnEvent(Sender* sender, Signal signal, Form* form, void (Form::*handler)(QObject*))
+{
+    QObject::connect(sender, signal, form, [sender, form, handler] {
+        Application->Dispatch([&] { (form->*handler)(sender); });
+    });
+}
+
+// The simple message box: modal, no icon, one "OK" that Enter and Esc press.
+void ShowMessage(const QString& text);
+
+// The default error box's text: a message whose last character lies above
+// the full stop gets a "." appended.
+QString ErrorBoxText(const QString& message);

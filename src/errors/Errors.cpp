@@ -1,0 +1,81 @@
+#include "Errors.h"
+
+#include <cstdio>
+
+namespace horumina {
+
+namespace {
+
+std::string utf8Of(char32_t c)
+{
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+std::string encodingMessage(char32_t c)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    // A control character or a broken byte would not show; name it by code only.
+    const bool printable = c >= 0x20 && c != 0x7F && c != 0xFFFD && !(c >= 0x80 && c < 0xA0);
+    std::string named = printable ? "「" + utf8Of(c) + "」(" + code + ")" : std::string(code);
+    return "文字 " + named + " はバッチファイルの文字コード (Shift-JIS) で表せないため、"
+           "ファイルを作成しませんでした";
+}
+
+}  // namespace
+
+EFCreateError::EFCreateError(std::string_view path)
+    : Exception("ファイル " + std::string(path) + " を作成できません")
+{
+}
+
+EWriteError::EWriteError() : Exception("ストリームへの書き込みエラー") {}
+
+std::string EInOutError::textFor(int code)
+{
+    switch (code) {
+    case 2: return "ファイルが見つかりません";
+    case 3: return "不正なファイル名です";
+    case 4: return "オープンしたファイルが多すぎます";
+    case 5: return "ファイルへのアクセスが拒否されました";
+    case 100: return "ファイルの末尾以降を読み込みました";
+    case 101: return "ディスクがいっぱいです";
+    case 106: return "入力値が数値ではありません";
+    default: return "I/O エラー (" + std::to_string(code) + ")";
+    }
+}
+
+EInOutError::EInOutError(int code) : Exception(textFor(code)), code_(code) {}
+
+EShellPathError::EShellPathError(std::string_view path)
+    : Exception("Error setting path: \"" + std::string(path) + "\"")
+{
+}
+
+ERenameError::ERenameError(std::string_view newName)
+    : Exception(std::string(newName) + " に名前を変更できませんでした。")
+{
+}
+
+EEncodingError::EEncodingError(char32_t character)
+    : Exception(encodingMessage(character)), character_(character)
+{
+}
+
+}  // namespace horumina

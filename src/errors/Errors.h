@@ -1,0 +1,62 @@
+#pragma once
+// The errors that handlers raise. Nothing in ホルミナ's own code catches them:
+// the application shows each one in its error box. Every message text that a
+// user can meet is written once, here (UTF-8).
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace horumina {
+
+class Exception : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The batch file cannot be created or replaced.
+class EFCreateError : public Exception {
+public:
+    explicit EFCreateError(std::string_view path);
+};
+
+// The batch file could not take all of its bytes.
+class EWriteError : public Exception {
+public:
+    EWriteError();
+};
+
+// A refused directory creation, carrying the system's error code.
+class EInOutError : public Exception {
+public:
+    explicit EInOutError(int code);
+    int code() const noexcept { return code_; }
+    static std::string textFor(int code);
+
+private:
+    int code_;
+};
+
+// A folder tree could not be rooted at, or resolve, a path.
+class EShellPathError : public Exception {
+public:
+    explicit EShellPathError(std::string_view path);
+};
+
+// A folder could not be renamed in place in a folder tree.
+class ERenameError : public Exception {
+public:
+    explicit ERenameError(std::string_view newName);
+};
+
+// A character of the script that Shift-JIS (code page 932) cannot hold.
+class EEncodingError : public Exception {
+public:
+    explicit EEncodingError(char32_t character);
+    char32_t character() const noexcept { return character_; }
+
+private:
+    char32_t character_;
+};
+
+}  // namespace horumina

@@ -1,0 +1,43 @@
+#include "ScriptFile.h"
+
+#include "Errors.h"
+#include "Platform.h"
+
+namespace horumina {
+
+std::string ComposeScriptPath(std::string_view scriptFolder, std::string_view scriptName)
+{
+    std::string path;
+    path.reserve(scriptFolder.size() + scriptName.size() + 5);
+    path.append(scriptFolder).append("\\").append(scriptName).append(".bat");
+    return path;
+}
+
+std::string ScriptFileBytes(std::string_view scriptTextUtf8)
+{
+    platform::Cp932Result encoded = platform::EncodeCp932(scriptTextUtf8);
+    if (!encoded.ok)
+        throw EEncodingError(encoded.badCharacter);
+    return std::move(encoded.bytes);
+}
+
+void WriteScriptFile(const std::string& scriptPath, std::string_view bytes)
+{
+    switch (platform::ReplaceFileAtomically(scriptPath, bytes)) {
+    case platform::WriteResult::Ok: return;
+    case platform::WriteResult::CannotCreate: throw EFCreateError(scriptPath);
+    case platform::WriteResult::WriteFailed: throw EWriteError();
+    }
+}
+
+std::string ScriptSavedMessage(std::string_view scriptFolder)
+{
+    return std::string(scriptFolder).append(kScriptSavedSuffix);
+}
+
+std::array<std::string, 2> TrialRunCommands(std::string_view scriptPath, std::string_view destinationPath)
+{
+    return {std::string(scriptPath), std::string(kExplorerPrefix).append(destinationPath)};
+}
+
+}  // namespace horumina

@@ -1,0 +1,179 @@
+#include "Application.h"
+#include "Errors.h"
+#include "GuiTest.h"
+#include "TForm.h"
+#include "Unit1.h"
+#include "Unit3.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+TEST(ErrorBoxText, AddsAFullStopAfterCharactersAboveIt)
+{
+    struct Case {
+        QString message, shown;
+    };
+    const Case cases[] = {
+        {QStringLiteral("ストリームへの書き込みエラー"), QStringLiteral("ストリームへの書き込みエラー.")},
+        {QStringLiteral("I/O エラー (183)"), QStringLiteral("I/O エラー (183)")},      // ")" lies below "."
+        {QStringLiteral("Error setting path: \"C:\\x\""), QStringLiteral("Error setting path: \"C:\\x\"")},
+        {QStringLiteral("done."), QStringLiteral("done.")},
+        {QStringLiteral("ends in a slash/"), QStringLiteral("ends in a slash/.")},  // "/" is 2F
+        {QStringLiteral("trailing blank "), QStringLiteral("trailing blank ")},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        EXPECT_EQ(ErrorBoxText(c.message), c.shown);
+    }
+}
+
+using ApplicationTest = AppTest;
+
+TEST_F(ApplicationTest, StartsWithTheTitleAndTwoWindowsOfWhichOnlyTheMainOneShows)
+{
+    EXPECT_EQ(Application->Title, QStringLiteral("ホルミナ"));
+    ASSERT_NE(Form1, nullptr);
+    ASSERT_NE(Form3, nullptr);
+    EXPECT_EQ(Application->MainForm(), Form1);
+    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("ファイルまたはフォルダごとのバックアップ自動ファイル作成"));
+    EXPECT_EQ(Form3->windowTitle(), QStringLiteral("バックアップするフォルダを選んでください"));
+    EXPECT_EQ(Form1->size(), QSize(792, 566));
+    EXPECT_EQ(Form3->size(), QSize(342, 386));
+    EXPECT_EQ(Form1->minimumSize(), Form1->maximumSize());
+    EXPECT_EQ(Form3->minimumSize(), Form3->maximumSize());
+    EXPECT_EQ(Form1->palette().color(QPalette::Window), QColor(192, 220, 192));
+    EXPECT_EQ(Form1->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(Form1->font().pixelSize(), 12);
+
+    QTimer::singleShot(0, [] {
+        EXPECT_TRUE(Form1->isVisible());
+        EXPECT_FALSE(Form3->isVisible());
+        Form1->close();
+    });
+    Application->Run();
+}
+
+TEST_F(ApplicationTest, ClosingTheChooserOnlyHidesItAndItComesBackWhereItWasLeft)
+{
+    Form1->show();
+    Form3->show();
+    Form3->move(Form3->pos() + QPoint(40, 30));
+    const QPoint left = Form3->pos();
+    EXPECT_TRUE(Form3->close());
+    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_TRUE(Form1->isVisible());
+    Form3->show();
+    EXPECT_EQ(Form3->pos(), left);
+}
+
+TEST_F(ApplicationTest, ClosingTheMainWindowEndsTheProgramWhileTheChooserIsShown)
+{
+    QTimer::singleShot(0, [] {
+        Form3->show();
+        Form1->close();
+    });
+    bool timedOut = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QApplication::quit();
+    });
+    guard.start(5000);
+    Application->Run();
+    EXPECT_FALSE(timedOut);
+}
+
+TEST_F(ApplicationTest, FirstShowingIsCentredOnTheDesktop)
+{
+    Form1->show();
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = Form1->frameGeometry();
+    EXPECT_NEAR(frame.center().x(), desktop.center().x(), 2);
+    EXPECT_NEAR(frame.center().y(), desktop.center().y(), 2);
+}
+
+namespace {
+
+// A window whose button's handler fails the way the batch-file save can.
+class FailingForm : public TForm {
+public:
+    FailingForm() : TForm(QStringLiteral("test"), QSize(200, 100))
+    {
+        Button1 = new QPushButton(QStringLiteral("go"), this);
+        OnEvent(Button1, &QPushButton::clicked, this, &FailingForm::Button1Click);
+    }
+    void Button1Click(QObject*)
+    {
+        ++presses;
+        throw horumina::EFCreateError("C:\\x\\backup.bat");
+    }
+    QPushButton* Button1;
+    int presses = 0;
+};
+
+// A control that fails inside the toolkit's own event delivery.
+class FailingWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { throw horumina::EWriteError(); }
+};
+
+}  // namespace
+
+TEST_F(ApplicationTest, AnErrorInAHandlerReachesTheErrorBoxHoweverTheHandlerStarted)
+{
+    FailingForm form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    BoxCloser closer;
+
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    form.Button1->setFocus();
+    QTest::keyClick(form.Button1, Qt::Key_Space);
+    form.Button1->click();
+
+    EXPECT_EQ(form.presses, 3);  // the program went on after each box
+    ASSERT_EQ(closer.boxes().size(), 3u);
+    for (const SeenBox& box : closer.boxes()) {
+        EXPECT_EQ(box.objectName, QStringLiteral("ErrorBox"));
+        EXPECT_EQ(box.title, QStringLiteral("ホルミナ"));
+        EXPECT_EQ(box.text, QStringLiteral("ファイル C:\\x\\backup.bat を作成できません."));
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+        EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
+    }
+    // Focus goes back to the window in use.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }));
+}
+
+TEST_F(ApplicationTest, AnErrorInsideTheToolkitsEventDeliveryIsShownToo)
+{
+    FailingWidget widget;
+    widget.resize(50, 50);
+    widget.show();
+    BoxCloser closer;
+    QTest::mouseClick(&widget, Qt::LeftButton);
+    ASSERT_EQ(closer.texts(), std::vector<QString>{QStringLiteral("ストリームへの書き込みエラー.")});
+}
+
+TEST_F(ApplicationTest, SimpleMessageBoxHasTheTitleNoIconAndOneOkForEnterAndEsc)
+{
+    Form1->show();
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+        BoxCloser closer(key);
+        ShowMessage(QStringLiteral("C:\\に置いておきましたよ！"));
+        ASSERT_EQ(closer.boxes().size(), 1u);
+        const SeenBox& box = closer.boxes().front();
+        EXPECT_EQ(box.objectName, QStringLiteral("MessageBox"));
+        EXPECT_EQ(box.title, QStringLiteral("ホルミナ"));
+        EXPECT_EQ(box.text, QStringLiteral("C:\\に置いておきましたよ！"));
+        EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+        EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
+    }
+}

@@ -1,0 +1,127 @@
+#include "Platform.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+TEST(Cp932, EncodesAsWindowsDoes)
+{
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"ASCII and CR LF", "XCOPY \"a\"\r\n", "XCOPY \"a\"\r\n"},
+        {"kana and kanji", "データ日記", "\x83\x66\x81\x5B\x83\x5E\x93\xFA\x8B\x4C"},
+        {"half-width katakana", "ｱ", "\xB1"},
+        {"full-width tilde", "～", "\x81\x60"},
+        {"full-width hyphen-minus", "－", "\x81\x7C"},
+        {"NEC special: circled one", "①", "\x87\x40"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::Cp932Result r = platform::EncodeCp932(c.utf8);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.bytes, c.bytes);
+    }
+}
+
+TEST(Cp932, RefusesWhatTheCodePageCannotHoldAndNamesIt)
+{
+    struct Case {
+        std::string utf8;
+        char32_t bad;
+    };
+    const Case cases[] = {
+        {"abc\xF0\x9F\x8D\xBA", U'\U0001F37A'},  // beer mug emoji
+        {"Ä", U'\u00C4'},
+        {"한글", U'\uD55C'},
+        {"ok\xFFno", U'\uFFFD'},               // not UTF-8 at all
+        {"cut \xE3\x83", U'\uFFFD'},           // a sequence cut short
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        const platform::Cp932Result r = platform::EncodeCp932(c.utf8);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.badCharacter, c.bad);
+    }
+}
+
+class DirectoryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("horumina-dir-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    // Paths as the system joins them: with "\".
+    std::string joined(const std::string& rest) const { return dir.string() + "\\" + rest; }
+    fs::path dir;
+};
+
+TEST_F(DirectoryTest, CreatesOneLevelAndReportsWindowsCodes)
+{
+    EXPECT_EQ(platform::CreateDirectoryOneLevel(joined("new")), 0);
+    EXPECT_TRUE(fs::is_directory(dir / "new"));
+    EXPECT_EQ(platform::CreateDirectoryOneLevel(joined("new\\inner")), 0);
+    EXPECT_TRUE(fs::is_directory(dir / "new" / "inner"));
+
+    std::ofstream(dir / "file").put('x');
+    struct Case {
+        const char* name;
+        std::string path;
+        int code;
+    };
+    const Case cases[] = {
+        {"exists already", joined("new"), 183},
+        {"a trailing separator names the folder itself", joined("new\\"), 183},
+        {"missing parent", joined("missing\\child"), 3},
+        {"a file on the way", joined("file\\child"), 3},
+        {"name too long", joined(std::string(300, 'n')), 123},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::CreateDirectoryOneLevel(c.path), c.code);
+    }
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+TEST(CommandLine, ExplorerOpensTheRestUnsplitAnythingElseIsOnePath)
+{
+    using K = platform::Launch::Kind;
+    struct Case {
+        const char* line;
+        platform::Launch launch;
+    };
+    const Case cases[] = {
+        {"C:\\My Docs\\backup.bat", {K::OpenWithSystem, "C:\\My Docs\\backup.bat"}},
+        {"explorer D:\\back up", {K::OpenInFileManager, "D:\\back up"}},
+        {"explorer ", {K::OpenInFileManager, ""}},
+        {"explorer", {K::OpenWithSystem, "explorer"}},
+        {"explorer \"a\" & del x", {K::OpenInFileManager, "\"a\" & del x"}},
+        {"", {K::OpenWithSystem, ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(platform::InterpretCommandLine(c.line), c.launch);
+    }
+}
+
+TEST(CommandLine, TheHookSeesEachLineInsteadOfALaunch)
+{
+    std::vector<std::string> seen;
+    platform::SetCommandLineHookForTesting([&](const std::string& line) { seen.push_back(line); });
+    platform::StartCommandLine("a b");
+    platform::StartCommandLine("explorer c");
+    platform::SetCommandLineHookForTesting({});
+    EXPECT_EQ(seen, (std::vector<std::string>{"a b", "explorer c"}));
+}

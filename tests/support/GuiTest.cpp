@@ -1,0 +1,66 @@
+#include "GuiTest.h"
+
+#include "Application.h"
+#include "Unit1.h"
+#include "Unit3.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+BoxCloser::BoxCloser(int key)
+{
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this, key] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        SeenBox seen{box->objectName(), box->windowTitle(), box->text(), box->icon(), {}};
+        for (QAbstractButton* b : box->buttons())
+            seen.buttons << b->text();
+        boxes_.push_back(seen);
+        QTest::keyClick(box, static_cast<Qt::Key>(key));
+    });
+    timer_.start();
+}
+
+BoxCloser::~BoxCloser() = default;
+
+std::vector<QString> BoxCloser::texts() const
+{
+    std::vector<QString> out;
+    for (const SeenBox& b : boxes_)
+        out.push_back(b.text);
+    return out;
+}
+
+void AppTest::SetUp()
+{
+    home = TestHome();
+    for (const auto& entry : fs::directory_iterator(home))
+        fs::remove_all(entry.path());
+    desktop = home + "/Desktop";
+    fs::create_directories(desktop);
+
+    new TApplication();
+    Application->Initialize();
+    Application->Title = QStringLiteral("ホルミナ");
+    Application->CreateForm(Form1);
+    Application->CreateForm(Form3);
+}
+
+void AppTest::TearDown()
+{
+    delete Form3;
+    delete Form1;
+    Form3 = nullptr;
+    Form1 = nullptr;
+    delete Application;
+    QApplication::processEvents();
+    // No top-level window may outlive its test.
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << QApplication::topLevelWidgets().size();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Shared pieces of the widget tests: the boxes that a test meets, and the
+// window set made as start-up makes it.
+
+#include <QMessageBox>
+#include <QString>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A box that was shown while a BoxCloser was alive.
+struct SeenBox {
+    QString objectName;  // "MessageBox" or "ErrorBox"
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+    QStringList buttons;
+};
+
+// Closes every modal box as soon as it shows (by the key a user would press),
+// and remembers what it said. Boxes run their own event loop, so this polls
+// from a timer like a patient user.
+class BoxCloser {
+public:
+    explicit BoxCloser(int key = Qt::Key_Return);
+    ~BoxCloser();
+    const std::vector<SeenBox>& boxes() const { return boxes_; }
+    std::vector<QString> texts() const;
+    void clear() { boxes_.clear(); }
+
+private:
+    QTimer timer_;
+    std::vector<SeenBox> boxes_;
+};
+
+// The window set as Project1 makes it, on a fresh temporary HOME per test.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string home;     // the temporary home folder
+    std::string desktop;  // its Desktop folder
+};
+
+// The temporary HOME of this process; each AppTest empties it again.
+std::string TestHome();
