@@ -1,0 +1,54 @@
+#include "Controls.h"
+
+#include <QFileInfo>
+#include <QTextDocument>
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+}
+
+QString TMemo::Text() const
+{
+    // The raw text keeps every character as typed (toPlainText would turn a
+    // no-break space into a blank, which would change a path in the script).
+    QString text = document()->toRawText();
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    for (QChar c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == u'\n')
+            out += QStringLiteral("\r\n");
+        else
+            out += c;
+    }
+    return out;
+}
+
+void TMemo::SetText(const QString& text)
+{
+    if (text == Text())
+        return;
+    setPlainText(text);
+    moveCursor(QTextCursor::End);
+}
+
+TOpenDialog::TOpenDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
+
+bool TOpenDialog::Execute()
+{
+    QFileDialog dialog(owner_);
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Qt's own dialog behaves the same on every system and in tests.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (!FileName.isEmpty()) {
+        const QFileInfo last(FileName);
+        dialog.setDirectory(last.absolutePath());
+        dialog.selectFile(last.absoluteFilePath());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    FileName = dialog.selectedFiles().constFirst();
+    return true;
+}

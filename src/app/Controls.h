@@ -1,0 +1,32 @@
+#pragma once
+// The few controls whose behaviour the toolkit does not give as ホルミナ
+// needs it.
+
+#include <QFileDialog>
+#include <QPlainTextEdit>
+#include <QString>
+
+// A multi-line memo whose Text is the whole text with CR LF between lines,
+// exactly as it was last set or typed.
+class TMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TMemo(QWidget* parent = nullptr);
+    QString Text() const;
+    // Replaces the whole text; a text equal to the current one changes nothing.
+    void SetText(const QString& text);
+};
+
+// The open-file dialog: all files, one file, and the last chosen name kept
+// for the next opening.
+class TOpenDialog : public QObject {
+    Q_OBJECT
+public:
+    explicit TOpenDialog(QWidget* owner);
+    // Opens the dialog modally; true when the user confirmed a file.
+    bool Execute();
+    QString FileName;  // full path of the last confirmed file
+
+private:
+    QWidget* owner_;
+};
