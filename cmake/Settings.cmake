@@ -22,3 +22,11 @@ if(HORUMINA_SANITIZE)
   add_compile_options(${_san})
   add_link_options(${_san})
 endif()
+
+# The fuzz targets (fuzz/) need the code under test built with libFuzzer's
+# coverage hooks, and with the sanitizers that turn a silent fault into a crash.
+if(HORUMINA_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(_fuzz -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${_fuzz})
+  add_link_options(${_fuzz})
+endif()
