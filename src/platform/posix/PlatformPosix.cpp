@@ -2,15 +2,23 @@
 
 #include "Platform.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <pwd.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
 
 namespace platform {
 
@@ -185,5 +193,351 @@ void StartLaunch(const Launch& launch)
 }
 
 }  // namespace detail
+
+}  // namespace platform
+
+// --- Folders ------------------------------------------------------------------
+
+namespace platform {
+
+namespace {
+
+bool isDirectory(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// "/a//b/./c/" -> "/a/b/c"; the root stays "/". Only for absolute paths.
+std::string collapsed(const std::string& absolute)
+{
+    std::string out;
+    std::size_t i = 0;
+    while (i < absolute.size()) {
+        while (i < absolute.size() && absolute[i] == '/')
+            ++i;
+        const std::size_t end = absolute.find('/', i);
+        const std::size_t stop = end == std::string::npos ? absolute.size() : end;
+        const std::string_view element(absolute.data() + i, stop - i);
+        if (!element.empty() && element != ".") {
+            out += '/';
+            out += element;
+        }
+        i = stop;
+    }
+    return out.empty() ? std::string("/") : out;
+}
+
+std::string lastElement(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string configHome(const std::string& home)
+{
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/')
+        return collapsed(xdg);
+    return home.empty() ? std::string() : ChildPath(home, ".config");
+}
+
+// The entries of user-dirs.dirs ("XDG_DESKTOP_DIR" -> "/home/u/Desktop"),
+// with "$HOME" expanded. Lines that the format does not allow are skipped.
+std::vector<std::pair<std::string, std::string>> userDirsEntries(const std::string& home)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    const std::string config = configHome(home);
+    if (config.empty())
+        return entries;
+    std::ifstream in(ChildPath(config, "user-dirs.dirs"));
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#')
+            continue;
+        const std::size_t eq = line.find('=', start);
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = line.substr(start, eq - start);
+        std::string value = line.substr(eq + 1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
+            value.pop_back();
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"')
+            continue;
+        std::string raw = value.substr(1, value.size() - 2);
+        std::string path;
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '\\' && i + 1 < raw.size())
+                ++i;
+            path += raw[i];
+        }
+        if (path.rfind("$HOME", 0) == 0 && (path.size() == 5 || path[5] == '/')) {
+            if (home.empty())
+                continue;
+            path = home + path.substr(5);
+        }
+        if (path.empty() || path[0] != '/')
+            continue;
+        entries.emplace_back(key, collapsed(path));
+    }
+    return entries;
+}
+
+// An XDG user directory as configured, else its usual default under $HOME.
+std::string userDir(const std::string& home, const std::string& key, const char* fallback)
+{
+    std::string found;
+    for (const auto& [k, path] : userDirsEntries(home))
+        if (k == key)
+            found = path;  // the last entry wins, as in a shell
+    if (!found.empty())
+        return found;
+    return home.empty() ? std::string() : ChildPath(home, fallback);
+}
+
+std::string percentDecoded(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// /proc/self/mounts writes a blank in a mount point as "\040".
+std::string mountsDecoded(const std::string& field)
+{
+    std::string out;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && std::isdigit(static_cast<unsigned char>(field[i + 1]))) {
+            out += static_cast<char>(std::stoi(field.substr(i + 1, 3), nullptr, 8));
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
+bool isVolumeMountPoint(const std::string& mountPoint)
+{
+    for (const char* prefix : {"/media/", "/mnt/", "/run/media/"})
+        if (mountPoint.rfind(prefix, 0) == 0 && mountPoint.size() > std::strlen(prefix))
+            return true;
+    return mountPoint == "/mnt";
+}
+
+std::vector<Place> drives()
+{
+    std::vector<Place> out{{"/", "/", true}};
+    std::ifstream mounts("/proc/self/mounts");
+    std::string line;
+    std::set<std::string> seen{"/"};
+    while (std::getline(mounts, line)) {
+        std::istringstream fields(line);
+        std::string device, mountPoint;
+        if (!(fields >> device >> mountPoint) || device.rfind("/dev/", 0) != 0)
+            continue;
+        mountPoint = mountsDecoded(mountPoint);
+        if (!isVolumeMountPoint(mountPoint) || !seen.insert(mountPoint).second)
+            continue;
+        out.push_back({mountPoint, lastElement(mountPoint), true});
+    }
+    return out;
+}
+
+std::vector<Place> favorites()
+{
+    std::vector<Place> out;
+    const std::string home = HomeFolder();
+    std::set<std::string> seen;
+    if (!home.empty())
+        seen.insert(home);  // a user directory switched off points at $HOME
+    auto add = [&](const std::string& path, std::string name) {
+        if (!isDirectory(path) || !seen.insert(path).second)
+            return;
+        if (name.empty())
+            name = path == "/" ? path : lastElement(path);
+        out.push_back({path, std::move(name), false});
+    };
+
+    const std::pair<const char*, const char*> userDirs[] = {
+        {"XDG_DESKTOP_DIR", "Desktop"},     {"XDG_DOCUMENTS_DIR", "Documents"},
+        {"XDG_DOWNLOAD_DIR", "Downloads"},  {"XDG_MUSIC_DIR", "Music"},
+        {"XDG_PICTURES_DIR", "Pictures"},   {"XDG_VIDEOS_DIR", "Videos"},
+        {"XDG_TEMPLATES_DIR", "Templates"}, {"XDG_PUBLICSHARE_DIR", "Public"},
+    };
+    for (const auto& [key, fallback] : userDirs)
+        add(userDir(home, key, fallback), {});
+
+    const std::string config = configHome(home);
+    std::ifstream bookmarks(config.empty() ? std::string() : config + "/gtk-3.0/bookmarks");
+    std::string line;
+    while (std::getline(bookmarks, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::size_t blank = line.find(' ');
+        const std::string uri = line.substr(0, blank);
+        const std::string label = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+        std::string rest;
+        if (uri.rfind("file:///", 0) == 0)
+            rest = uri.substr(7);
+        else if (uri.rfind("file://localhost/", 0) == 0)
+            rest = uri.substr(16);
+        else
+            continue;  // remote places have no folder of their own here
+        add(collapsed(percentDecoded(rest)), label);
+    }
+    return out;
+}
+
+// Whether the directory entry `entry` of the open directory `dir` is a
+// subfolder that a listing shows. The entry type usually answers without a
+// further call; links and file systems that give no type need a stat.
+bool isListedSubfolder(DIR* dir, const dirent* entry, bool includeHidden)
+{
+    const char* name = entry->d_name;
+    if (name[0] == '.') {
+        if (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))
+            return false;
+        if (!includeHidden)
+            return false;
+    }
+    if (entry->d_type == DT_DIR)
+        return true;
+    if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+        return false;
+    struct stat st {};
+    return ::fstatat(dirfd(dir), name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+SpecialFolderLocation LocateSpecialFolder(SpecialFolder folder)
+{
+    using Kind = SpecialFolderLocation::Kind;
+    const std::string home = HomeFolder();
+    switch (folder) {
+    case SpecialFolder::Desktop: {
+        const std::string desktop = userDir(home, "XDG_DESKTOP_DIR", "Desktop");
+        if (isDirectory(desktop))
+            return {Kind::FileSystem, desktop};
+        if (isDirectory(home))
+            return {Kind::FileSystem, home};
+        return {};
+    }
+    case SpecialFolder::MyComputer:
+    case SpecialFolder::Favorites:
+        return {Kind::Virtual, {}};
+    case SpecialFolder::AppData: {
+        const std::string config = configHome(home);
+        if (isDirectory(config))
+            return {Kind::FileSystem, config};
+        return {};
+    }
+    }
+    return {};
+}
+
+std::vector<Place> SpecialFolderItems(SpecialFolder folder)
+{
+    switch (folder) {
+    case SpecialFolder::MyComputer: return drives();
+    case SpecialFolder::Favorites: return favorites();
+    default: return {};
+    }
+}
+
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return collapsed(home);
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+        return collapsed(pw->pw_dir);
+    return {};
+}
+
+std::string ResolveFolder(std::string_view text, const std::string& base)
+{
+    if (text.empty())
+        return {};
+    std::string path = osPath(std::string(text));
+    if (path[0] != '/') {
+        if (base.empty() || base[0] != '/')
+            return {};
+        path = base + "/" + path;
+    }
+    path = collapsed(path);
+    return isDirectory(path) ? path : std::string();
+}
+
+std::string ChildPath(const std::string& folder, std::string_view name)
+{
+    std::string path = folder;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
+}
+
+bool IsDriveRoot(const std::string& path)
+{
+    return path == "/";
+}
+
+std::vector<std::string> ListSubfolders(const std::string& folder, bool includeHidden)
+{
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(osPath(folder).c_str());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir))
+        if (isListedSubfolder(dir, entry, includeHidden))
+            names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+bool HasSubfolders(const std::string& folder, bool includeHidden)
+{
+    DIR* dir = ::opendir(osPath(folder).c_str());
+    if (!dir)
+        return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (isListedSubfolder(dir, entry, includeHidden)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+bool RenameFolder(const std::string& path, std::string_view newName)
+{
+    const std::string from = osPath(path);
+    const std::size_t slash = from.rfind('/');
+    if (slash == std::string::npos || newName.empty())
+        return false;
+    const std::string to = from.substr(0, slash + 1) + std::string(newName);
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without no-replace renames: look first, then rename.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0 || errno != ENOENT)
+        return false;
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
 
 }  // namespace platform
