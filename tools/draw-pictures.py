@@ -28,9 +28,8 @@ PALETTE = [
 KEY = {
     "K": 0,   # black: outlines
     "O": 3,   # olive: shaded yellow
-    ".": 4,   # navy: the icon's ground, the title bar
-    "S": 7,   # silver: shaded foam, window frame
-    "G": 8,   # grey
+    ".": 4,   # navy: the ground
+    "S": 7,   # silver: shaded foam
     "Y": 11,  # yellow
     "W": 15,  # white
 }
@@ -100,7 +99,6 @@ MARK_COLOURS = {
     "Y": (0xFF, 0xFF, 0x00),
     "S": (0xC0, 0xC0, 0xC0),
     "G": (0x80, 0x80, 0x80),
-    "K": (0x00, 0x00, 0x00),
 }
 COGWHEEL = """
 ------OOO------
@@ -120,8 +118,9 @@ OYYYYYSGGYYYYYO
 ------OOO------
 """
 
+
 def parse(drawing, size):
-    rows = [line for line in drawing.strip("\n").split("\n")]
+    rows = drawing.strip("\n").split("\n")
     if len(rows) != size or any(len(r) != size for r in rows):
         sys.exit(f"drawing is not {size} x {size}: " + repr([len(r) for r in rows]))
     return [[KEY[c] for c in row] for row in rows]
@@ -147,7 +146,7 @@ def draw_mark():
         fill(x0, 3, x0 + 2, 5, grey_light)
     fill(2, 8, MARK_W - 3, MARK_H - 3, white)
     # The cogwheel, centred in the white, with its grey upright piece.
-    wheel = [row for row in COGWHEEL.strip("\n").split("\n")]
+    wheel = COGWHEEL.strip("\n").split("\n")
     left, top = 8, 10
     for y, row in enumerate(wheel):
         for x, c in enumerate(row):
