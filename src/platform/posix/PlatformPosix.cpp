@@ -33,7 +33,9 @@ std::string osPath(std::string path)
     return path;
 }
 
-// Decodes the UTF-8 character at `pos` (U+FFFD for a broken sequence).
+// Decodes the UTF-8 character at `pos`. A broken sequence (cut short, a stray
+// byte, an overlong form, a surrogate, beyond U+10FFFF) gives U+FFFD, so that
+// a refusal never names a character that is not in the text.
 char32_t characterAt(std::string_view s, std::size_t pos)
 {
     const auto b = static_cast<unsigned char>(s[pos]);
@@ -49,7 +51,42 @@ char32_t characterAt(std::string_view s, std::size_t pos)
             return 0xFFFD;
         c = (c << 6) | (n & 0x3F);
     }
+    constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (c < least[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        return 0xFFFD;
     return c;
+}
+
+// Converts all of `in` with iconv. On failure `stop` is the offset in `in`
+// where the conversion stopped.
+bool convertAll(const char* to, const char* from, std::string_view in, std::size_t outPerInByte,
+                std::string& out, std::size_t& stop)
+{
+    stop = 0;
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    out.assign(in.size() * outPerInByte + 16, '\0');
+    char* inPtr = const_cast<char*>(in.data());
+    std::size_t inLeft = in.size();
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    stop = static_cast<std::size_t>(inPtr - in.data());
+    if (rc == static_cast<std::size_t>(-1))
+        return false;
+    out.resize(out.size() - outLeft);
+    return true;
+}
+
+// Whether a character's code page 932 bytes decode back to the character.
+bool survivesCp932(std::string_view character)
+{
+    std::string bytes, back;
+    std::size_t stop = 0;
+    return convertAll("CP932", "UTF-8", character, 2, bytes, stop) &&
+           convertAll("UTF-8", "CP932", bytes, 3, back, stop) && back == character;
 }
 
 mode_t currentUmask()
@@ -78,27 +115,33 @@ bool writeAll(int fd, std::string_view bytes)
 Cp932Result EncodeCp932(std::string_view utf8)
 {
     Cp932Result result;
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    std::string bytes, back;
+    std::size_t stop = 0;
+    // Every UTF-8 character takes at least one byte and gives at most two.
+    if (!convertAll("CP932", "UTF-8", utf8, 2, bytes, stop)) {
+        result.badCharacter = stop < utf8.size() ? characterAt(utf8, stop) : 0xFFFD;
+        return result;
+    }
+    // glibc also gives a few look-alikes the bytes of another character (the
+    // yen sign those of "\", U+301C those of U+FF5E), which Windows refuses:
+    // a yen sign in a folder name must not turn into a path separator. So a
+    // character whose bytes do not decode back to it is refused as well.
+    // One code page 932 byte gives at most three UTF-8 bytes.
+    if (!convertAll("UTF-8", "CP932", bytes, 3, back, stop) || back != utf8) {
         result.badCharacter = 0xFFFD;
+        for (std::size_t pos = 0; pos < utf8.size();) {
+            const auto b = static_cast<unsigned char>(utf8[pos]);
+            const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            if (!survivesCp932(utf8.substr(pos, length))) {
+                result.badCharacter = characterAt(utf8, pos);
+                break;
+            }
+            pos += length;
+        }
         return result;
     }
-    std::string out(utf8.size() * 2 + 16, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* outPtr = out.data();
-    std::size_t outLeft = out.size();
-    // Every UTF-8 character takes at least one byte and gives at most two,
-    // so the output buffer is never too small.
-    const std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (rc == static_cast<std::size_t>(-1)) {
-        result.badCharacter = characterAt(utf8, static_cast<std::size_t>(in - utf8.data()));
-        return result;
-    }
-    out.resize(out.size() - outLeft);
     result.ok = true;
-    result.bytes = std::move(out);
+    result.bytes = std::move(bytes);
     return result;
 }
 
