@@ -57,12 +57,14 @@ char32_t characterAt(std::string_view s, std::size_t pos)
     return c;
 }
 
-// Converts all of `in` with iconv. On failure `stop` is the offset in `in`
-// where the conversion stopped.
+// Converts `in` with iconv. On failure `stop` is the offset in `in` where the
+// conversion stopped, and `out` holds what the part before it gave; `stop` is
+// npos when the system has no such converter.
 bool convertAll(const char* to, const char* from, std::string_view in, std::size_t outPerInByte,
                 std::string& out, std::size_t& stop)
 {
-    stop = 0;
+    stop = std::string_view::npos;
+    out.clear();
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
         return false;
@@ -74,10 +76,8 @@ bool convertAll(const char* to, const char* from, std::string_view in, std::size
     const std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
     iconv_close(cd);
     stop = static_cast<std::size_t>(inPtr - in.data());
-    if (rc == static_cast<std::size_t>(-1))
-        return false;
     out.resize(out.size() - outLeft);
-    return true;
+    return rc != static_cast<std::size_t>(-1);
 }
 
 // Whether a character's code page 932 bytes decode back to the character.
@@ -116,28 +116,35 @@ Cp932Result EncodeCp932(std::string_view utf8)
 {
     Cp932Result result;
     std::string bytes, back;
-    std::size_t stop = 0;
+    std::size_t stop = 0, ignored = 0;
     // Every UTF-8 character takes at least one byte and gives at most two.
-    if (!convertAll("CP932", "UTF-8", utf8, 2, bytes, stop)) {
-        result.badCharacter = stop < utf8.size() ? characterAt(utf8, stop) : 0xFFFD;
+    const bool whole = convertAll("CP932", "UTF-8", utf8, 2, bytes, stop);
+    if (stop == std::string_view::npos) {
+        result.badCharacter = 0xFFFD;  // no converter: the text names no culprit
         return result;
     }
+    const std::string_view converted = utf8.substr(0, whole ? utf8.size() : stop);
+
     // glibc also gives a few look-alikes the bytes of another character (the
     // yen sign those of "\", U+301C those of U+FF5E), which Windows refuses:
     // a yen sign in a folder name must not turn into a path separator. So a
     // character whose bytes do not decode back to it is refused as well.
     // One code page 932 byte gives at most three UTF-8 bytes.
-    if (!convertAll("UTF-8", "CP932", bytes, 3, back, stop) || back != utf8) {
+    if (!convertAll("UTF-8", "CP932", bytes, 3, back, ignored) || back != converted) {
         result.badCharacter = 0xFFFD;
-        for (std::size_t pos = 0; pos < utf8.size();) {
-            const auto b = static_cast<unsigned char>(utf8[pos]);
+        for (std::size_t pos = 0; pos < converted.size();) {
+            const auto b = static_cast<unsigned char>(converted[pos]);
             const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-            if (!survivesCp932(utf8.substr(pos, length))) {
-                result.badCharacter = characterAt(utf8, pos);
+            if (!survivesCp932(converted.substr(pos, length))) {
+                result.badCharacter = characterAt(converted, pos);
                 break;
             }
             pos += length;
         }
+        return result;
+    }
+    if (!whole) {
+        result.badCharacter = stop < utf8.size() ? characterAt(utf8, stop) : 0xFFFD;
         return result;
     }
     result.ok = true;
