@@ -1,0 +1,265 @@
+#include "ShellNamespace.h"
+
+#include "Errors.h"
+
+#include <algorithm>
+
+namespace horumina::shell {
+
+namespace {
+
+using platform::SpecialFolder;
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+ShellFolder desktopFolder()
+{
+    const platform::SpecialFolderLocation where = platform::LocateSpecialFolder(SpecialFolder::Desktop);
+    if (where.kind != platform::SpecialFolderLocation::Kind::FileSystem)
+        return {};
+    return {FolderKind::Desktop, where.path, std::string(DesktopDisplayName())};
+}
+
+std::string lastElement(const std::string& path)
+{
+    const std::size_t sep = path.find_last_of("/\\");
+    return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+// A folder found at a path: a drive root by the name My Computer gives it.
+ShellFolder folderAt(const std::string& path)
+{
+    if (platform::IsDriveRoot(path)) {
+        for (const platform::Place& drive : platform::SpecialFolderItems(SpecialFolder::MyComputer))
+            if (drive.path == path)
+                return {FolderKind::Drive, path, drive.displayName};
+        return {FolderKind::Drive, path, path};
+    }
+    return {FolderKind::Folder, path, lastElement(path)};
+}
+
+void appendSubfolders(std::vector<ShellFolder>& out, const std::string& path, bool includeHidden)
+{
+    std::vector<std::string> names = platform::ListSubfolders(path, includeHidden);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+    out.reserve(out.size() + names.size());
+    for (std::string& name : names) {
+        std::string child = platform::ChildPath(path, name);
+        out.push_back({FolderKind::Folder, std::move(child), std::move(name)});
+    }
+}
+
+std::optional<ShellFolder> homeUnderDesktop(const ShellFolder& desktop)
+{
+    const std::string home = platform::HomeFolder();
+    if (home.empty() || home == desktop.path || platform::ResolveFolder(home, {}).empty())
+        return std::nullopt;
+    return ShellFolder{FolderKind::Home, home, std::string(HomeDisplayName())};
+}
+
+}  // namespace
+
+std::string_view DesktopDisplayName() { return "デスクトップ"; }
+std::string_view MyComputerDisplayName() { return "マイ コンピュータ"; }
+std::string_view FavoritesDisplayName() { return "お気に入り"; }
+std::string_view HomeDisplayName() { return "ホーム"; }
+
+std::string SelectedPath(const ShellFolder& folder)
+{
+    return folder.isVirtual() ? folder.displayName : folder.path;
+}
+
+bool SameRootString(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    return true;
+}
+
+std::string CompletedRootString(std::string rootString)
+{
+    if (!rootString.empty() && rootString.back() == ':')
+        rootString += '\\';
+    return rootString;
+}
+
+const std::vector<SpecialFolderName>& SpecialFolderNames()
+{
+    // The full list of names a root string may use; only four stand for a
+    // folder of ours.
+    static const std::vector<SpecialFolderName> names = {
+        {"rfDesktop", SpecialFolder::Desktop},
+        {"rfMyComputer", SpecialFolder::MyComputer},
+        {"rfNetwork", std::nullopt},
+        {"rfRecycleBin", std::nullopt},
+        {"rfAppData", SpecialFolder::AppData},
+        {"rfCommonDesktopDirectory", std::nullopt},
+        {"rfCommonPrograms", std::nullopt},
+        {"rfCommonStartMenu", std::nullopt},
+        {"rfCommonStartup", std::nullopt},
+        {"rfControlPanel", std::nullopt},
+        {"rfDesktopDirectory", std::nullopt},
+        {"rfFavorites", SpecialFolder::Favorites},
+        {"rfFonts", std::nullopt},
+        {"rfInternetCache", std::nullopt},
+        {"rfPersonal", std::nullopt},
+        {"rfPrinters", std::nullopt},
+        {"rfPrintHood", std::nullopt},
+        {"rfPrograms", std::nullopt},
+        {"rfRecentFiles", std::nullopt},
+        {"rfSendTo", std::nullopt},
+        {"rfStartMenu", std::nullopt},
+        {"rfStartup", std::nullopt},
+        {"rfTemplates", std::nullopt},
+    };
+    return names;
+}
+
+const SpecialFolderName* FindSpecialFolderName(std::string_view rootString)
+{
+    for (const SpecialFolderName& entry : SpecialFolderNames())
+        if (SameRootString(entry.name, rootString))
+            return &entry;
+    return nullptr;
+}
+
+std::optional<ShellFolder> SpecialFolderOf(SpecialFolder folder)
+{
+    using Kind = platform::SpecialFolderLocation::Kind;
+    const platform::SpecialFolderLocation where = platform::LocateSpecialFolder(folder);
+    if (where.kind == Kind::Missing)
+        return std::nullopt;
+    switch (folder) {
+    case SpecialFolder::Desktop:
+        return ShellFolder{FolderKind::Desktop, where.path, std::string(DesktopDisplayName())};
+    case SpecialFolder::MyComputer:
+        return ShellFolder{FolderKind::MyComputer, {}, std::string(MyComputerDisplayName())};
+    case SpecialFolder::Favorites:
+        return ShellFolder{FolderKind::Favorites, where.kind == Kind::FileSystem ? where.path : std::string(),
+                           std::string(FavoritesDisplayName())};
+    case SpecialFolder::AppData:
+        return ShellFolder{FolderKind::Folder, where.path, lastElement(where.path)};
+    }
+    return std::nullopt;
+}
+
+ShellFolder ResolveRoot(const std::string& rootString)
+{
+    if (const SpecialFolderName* special = FindSpecialFolderName(rootString)) {
+        if (special->folder)
+            if (std::optional<ShellFolder> folder = SpecialFolderOf(*special->folder))
+                return *folder;
+        throw EShellPathError(rootString);
+    }
+    return ResolveFolderPath(rootString);
+}
+
+ShellFolder ResolveFolderPath(const std::string& text)
+{
+    const std::string path = platform::ResolveFolder(text, desktopFolder().path);
+    if (path.empty())
+        throw EShellPathError(text);
+    return folderAt(path);
+}
+
+std::vector<ShellFolder> ListChildren(const ShellFolder& folder, bool includeHidden)
+{
+    std::vector<ShellFolder> out;
+    switch (folder.kind) {
+    case FolderKind::Desktop:
+        out.push_back({FolderKind::MyComputer, {}, std::string(MyComputerDisplayName())});
+        if (std::optional<ShellFolder> home = homeUnderDesktop(folder))
+            out.push_back(*home);
+        break;
+    case FolderKind::MyComputer:
+        for (platform::Place& drive : platform::SpecialFolderItems(SpecialFolder::MyComputer))
+            out.push_back({FolderKind::Drive, std::move(drive.path), std::move(drive.displayName)});
+        return out;
+    case FolderKind::Favorites:
+        if (folder.isVirtual()) {
+            for (platform::Place& place : platform::SpecialFolderItems(SpecialFolder::Favorites))
+                out.push_back({FolderKind::Place, std::move(place.path), std::move(place.displayName)});
+            return out;
+        }
+        break;
+    default:
+        break;
+    }
+    if (!folder.isVirtual())
+        appendSubfolders(out, folder.path, includeHidden);
+    return out;
+}
+
+bool HasChildren(const ShellFolder& folder, bool includeHidden)
+{
+    switch (folder.kind) {
+    case FolderKind::Desktop:
+    case FolderKind::MyComputer:
+        return true;  // My Computer, and "/" or the drives below it
+    case FolderKind::Favorites:
+        if (folder.isVirtual())
+            return !platform::SpecialFolderItems(SpecialFolder::Favorites).empty();
+        break;
+    default:
+        break;
+    }
+    return !folder.isVirtual() && platform::HasSubfolders(folder.path, includeHidden);
+}
+
+bool CanRename(const ShellFolder& folder)
+{
+    return folder.kind == FolderKind::Folder && !folder.isVirtual() && !platform::IsDriveRoot(folder.path);
+}
+
+ShellFolder Rename(const ShellFolder& folder, const std::string& newName)
+{
+    const bool badName = newName.empty() || newName == "." || newName == ".." ||
+                         newName.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos;
+    if (badName || !CanRename(folder))
+        throw ERenameError(newName);
+    if (newName == folder.displayName)
+        return folder;
+    if (!platform::RenameFolder(folder.path, newName))
+        throw ERenameError(newName);
+    const std::size_t sep = folder.path.find_last_of("/\\");
+    return {folder.kind, folder.path.substr(0, sep + 1) + newName, newName};
+}
+
+std::vector<FolderBoxItem> FolderBoxItems()
+{
+    std::vector<FolderBoxItem> out;
+    const ShellFolder desktop = desktopFolder();
+    if (desktop.path.empty())
+        return out;
+    out.push_back({desktop, 0});
+    for (ShellFolder& child : ListChildren(desktop, false)) {
+        const bool computer = child.kind == FolderKind::MyComputer;
+        out.push_back({child, 1});
+        if (computer)
+            for (ShellFolder& drive : ListChildren(child, false))
+                out.push_back({std::move(drive), 2});
+    }
+    return out;
+}
+
+bool NameLess(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const char x = asciiLower(a[i]);
+        const char y = asciiLower(b[i]);
+        if (x != y)
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
+}  // namespace horumina::shell

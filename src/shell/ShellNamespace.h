@@ -1,0 +1,105 @@
+#pragma once
+// The shell namespace: the Desktop at the top, My Computer with its drives,
+// the special folders, and every file-system folder below them. Plain C++;
+// what differs between systems comes from the platform layer.
+
+#include "Platform.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace horumina::shell {
+
+enum class FolderKind {
+    Desktop,     // the top; its folder is the user's desktop directory
+    MyComputer,  // virtual: lists the drives
+    Favorites,   // virtual where the system keeps no such folder (POSIX)
+    Home,        // the home directory, listed under the Desktop
+    Drive,       // a drive root
+    Place,       // a favourite place listed under a virtual Favorites
+    Folder,      // any other file-system folder
+};
+
+// One folder of the namespace. A virtual folder has no path.
+struct ShellFolder {
+    FolderKind kind = FolderKind::Folder;
+    std::string path;
+    std::string displayName;
+
+    bool isVirtual() const { return path.empty(); }
+    bool operator==(const ShellFolder&) const = default;
+};
+
+// The names the namespace gives its own folders (UTF-8).
+std::string_view DesktopDisplayName();
+std::string_view MyComputerDisplayName();
+std::string_view FavoritesDisplayName();
+std::string_view HomeDisplayName();
+
+// The text a folder control reports for a selected folder: the folder's path
+// (a drive root keeps its final separator), or for a virtual folder its
+// display name.
+std::string SelectedPath(const ShellFolder& folder);
+
+// Root strings are compared with equal length and ASCII letters in any case.
+bool SameRootString(std::string_view a, std::string_view b);
+
+// A root string ending in ":" names a drive: "\" is appended ("C:" -> "C:\").
+std::string CompletedRootString(std::string rootString);
+
+// The special-folder names that root strings may use. Each names a special
+// folder of the platform, or none when the name is known but stands for no
+// folder here (then rooting at it fails).
+struct SpecialFolderName {
+    std::string_view name;
+    std::optional<platform::SpecialFolder> folder;
+};
+const std::vector<SpecialFolderName>& SpecialFolderNames();
+const SpecialFolderName* FindSpecialFolderName(std::string_view rootString);
+
+// The folder that a special folder stands for; nullopt when the system has none.
+std::optional<ShellFolder> SpecialFolderOf(platform::SpecialFolder folder);
+
+// The folder a root string names: a special-folder name, or else a path
+// taken relative to the Desktop. Pass the string completed already
+// (CompletedRootString). Throws EShellPathError with the string when it
+// names no folder.
+ShellFolder ResolveRoot(const std::string& rootString);
+
+// The existing folder a path text names, relative to the Desktop ("\" and "/"
+// both separate). Throws EShellPathError with the text when it names none.
+ShellFolder ResolveFolderPath(const std::string& text);
+
+// The folder's subfolders in the order to show them: for the Desktop first My
+// Computer, then the home directory (unless it is the desktop directory
+// itself), then the desktop directory's own subfolders. File-system
+// subfolders come sorted by name, ASCII case ignored; hidden ones only with
+// `includeHidden`. A folder that cannot be read has none.
+std::vector<ShellFolder> ListChildren(const ShellFolder& folder, bool includeHidden);
+
+// Whether ListChildren would give anything, reading as little as it can.
+bool HasChildren(const ShellFolder& folder, bool includeHidden);
+
+// Only ordinary file-system folders can be renamed; the Desktop, drives,
+// virtual folders, the home directory and favourite places cannot.
+bool CanRename(const ShellFolder& folder);
+
+// Renames the folder inside its parent and returns it under its new name.
+// Throws ERenameError with the new name when it is refused (a name that is
+// empty, "." or "..", holds a separator, or that the system refuses).
+ShellFolder Rename(const ShellFolder& folder, const std::string& newName);
+
+// The lines of the folder box: the Desktop (level 0), its children (level 1)
+// and, right after My Computer, the drives (level 2).
+struct FolderBoxItem {
+    ShellFolder folder;
+    int level = 0;
+};
+std::vector<FolderBoxItem> FolderBoxItems();
+
+// The order of listed names: ASCII case ignored, then byte order.
+bool NameLess(std::string_view a, std::string_view b);
+
+}  // namespace horumina::shell

@@ -1,0 +1,66 @@
+#include "TShellComboBox.h"
+
+#include "ShellIcons.h"
+
+#include <QStyledItemDelegate>
+
+namespace {
+
+constexpr int kLevelIndent = 12;  // pixels per level in the drop-down list
+constexpr int kLevelRole = Qt::UserRole + 1;
+
+// Indents each line of the drop-down list by its level.
+class LevelDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem indented = option;
+        indented.rect.setLeft(option.rect.left() + kLevelIndent * index.data(kLevelRole).toInt());
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rwidth() += kLevelIndent * index.data(kLevelRole).toInt();
+        return size;
+    }
+};
+
+}  // namespace
+
+TShellComboBox::TShellComboBox(QWidget* parent) : QComboBox(parent), items_(horumina::shell::FolderBoxItems())
+{
+    setEditable(false);
+    setMaxVisibleItems(8);
+    // Styles that open the list over the box ignore the line count; a plain
+    // list keeps it.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    setItemDelegate(new LevelDelegate(this));
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const horumina::shell::FolderBoxItem& item = items_[i];
+        addItem(horumina::shell::IconFor(item.folder.kind), QString::fromStdString(item.folder.displayName));
+        setItemData(static_cast<int>(i), item.level, kLevelRole);
+    }
+    setCurrentIndex(items_.empty() ? -1 : 0);
+}
+
+QString TShellComboBox::Path() const
+{
+    const horumina::shell::ShellFolder* folder = folderAt(currentIndex());
+    return folder ? QString::fromStdString(horumina::shell::SelectedPath(*folder)) : QString();
+}
+
+const horumina::shell::ShellFolder* TShellComboBox::folderAt(int row) const
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= items_.size())
+        return nullptr;
+    return &items_[static_cast<std::size_t>(row)].folder;
+}
+
+int TShellComboBox::levelAt(int row) const
+{
+    return row < 0 || static_cast<std::size_t>(row) >= items_.size() ? 0 : items_[static_cast<std::size_t>(row)].level;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The folder box: the Desktop, the folders on it and the drives of My
+// Computer, each with its icon, one of them selected.
+
+#include "ShellNamespace.h"
+
+#include <QComboBox>
+
+#include <vector>
+
+class TShellComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    // Lists the folders now, with the Desktop selected. The box takes no
+    // typed text: only a listed folder can become its value.
+    explicit TShellComboBox(QWidget* parent = nullptr);
+
+    // The selected folder's path (a virtual folder's display name); empty
+    // when none is selected.
+    QString Path() const;
+
+    // The folder of a line of the list; for tests.
+    const horumina::shell::ShellFolder* folderAt(int row) const;
+    int levelAt(int row) const;
+
+private:
+    std::vector<horumina::shell::FolderBoxItem> items_;
+};

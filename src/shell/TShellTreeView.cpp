@@ -1,0 +1,345 @@
+#include "TShellTreeView.h"
+
+#include "Errors.h"
+#include "Platform.h"
+#include "ShellIcons.h"
+#include "ShellNamespace.h"
+#include "ShellTreeModel.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <exception>
+#include <optional>
+
+using horumina::shell::FolderKind;
+using horumina::shell::ShellFolder;
+using horumina::shell::ShellTreeModel;
+
+namespace {
+
+// Draws a selected ordinary folder with the open-folder icon.
+class OpenFolderDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected) || option->icon.isNull())
+            return;
+        const auto kind = static_cast<FolderKind>(index.data(ShellTreeModel::KindRole).toInt());
+        if (kind != FolderKind::Folder && kind != FolderKind::Place)
+            return;
+        if (openIcon_.isNull())
+            openIcon_ = horumina::shell::IconFor(kind, true);
+        option->icon = openIcon_;
+    }
+
+private:
+    mutable QIcon openIcon_;
+};
+
+bool folderExists(const ShellFolder& folder)
+{
+    return folder.isVirtual() || !platform::ResolveFolder(folder.path, {}).empty();
+}
+
+bool isSameOrAncestor(const QModelIndex& ancestor, QModelIndex index)
+{
+    for (; index.isValid(); index = index.parent())
+        if (index == ancestor)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TShellTreeView::TShellTreeView(QWidget* parent) : QTreeView(parent), model_(new ShellTreeModel(this))
+{
+    setModel(model_);
+    setItemDelegate(new OpenFolderDelegate(this));
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setIndentation(19);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    setAnimated(false);
+
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TShellTreeView::onSelectionChanged);
+    connect(this, &QTreeView::expanded, model_, &ShellTreeModel::list);
+    connect(model_, &ShellTreeModel::folderRenamed, this, [this](const QModelIndex& renamed) {
+        if (!isSameOrAncestor(renamed, lastSelected_))
+            return;
+        watchSelected();
+        emit Change(this);
+    });
+
+    // A burst of changes (a copy into the folder) gives one refresh.
+    refreshTimer_.setSingleShot(true);
+    refreshTimer_.setInterval(50);
+    connect(&refreshTimer_, &QTimer::timeout, this, [this] {
+        if (autoRefresh_)
+            RefreshSelectedNode();
+    });
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { refreshTimer_.start(); });
+}
+
+TShellTreeView::~TShellTreeView() = default;
+
+QString TShellTreeView::Root() const
+{
+    return QString::fromStdString(rootString_);
+}
+
+void TShellTreeView::setRoot(const QString& root)
+{
+    const std::string requested = root.toStdString();
+    if (filled_ && horumina::shell::SameRootString(requested, rootString_))
+        return;
+    const std::string previous = rootString_;
+    rootString_ = horumina::shell::CompletedRootString(requested);
+
+    std::optional<ShellFolder> folder;
+    std::exception_ptr failure;
+    try {
+        folder = horumina::shell::ResolveRoot(rootString_);
+    } catch (const horumina::EShellPathError&) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        rootString_ = previous;
+        try {
+            if (!previous.empty())
+                folder = horumina::shell::ResolveRoot(previous);
+        } catch (const horumina::EShellPathError&) {
+            // The previous root is gone as well: the tree stays empty.
+        }
+    }
+    fill(folder);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TShellTreeView::fill(const std::optional<ShellFolder>& folder)
+{
+    const bool hadSelection = lastSelected_.isValid();
+    model_->setIncludeHidden(objectTypes_.testFlag(otHidden));
+    model_->reset(folder);
+    lastSelected_ = QPersistentModelIndex();
+    filled_ = folder.has_value();
+    if (!filled_) {
+        watchSelected();
+        if (hadSelection)
+            emit Change(this);
+        return;
+    }
+    const QModelIndex top = model_->topIndex();
+    model_->list(top);
+    expand(top);
+    selectNode(top);
+    scrollToTop();
+}
+
+void TShellTreeView::setObjectTypes(ObjectTypes types)
+{
+    objectTypes_ = types;
+    model_->setIncludeHidden(types.testFlag(otHidden));
+}
+
+void TShellTreeView::setShowRoot(bool show)
+{
+    setRootIsDecorated(show);
+}
+
+void TShellTreeView::setUseShellImages(bool use)
+{
+    model_->setShowIcons(use);
+    viewport()->update();
+}
+
+void TShellTreeView::setAutoRefresh(bool on)
+{
+    autoRefresh_ = on;
+    watchSelected();
+}
+
+void TShellTreeView::setRightClickSelect(bool on)
+{
+    rightClickSelect_ = on;
+}
+
+QModelIndex TShellTreeView::selectedIndex() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QModelIndex() : selected.first();
+}
+
+QString TShellTreeView::Path() const
+{
+    const ShellFolder* folder = model_->folder(selectedIndex());
+    return folder ? QString::fromStdString(horumina::shell::SelectedPath(*folder)) : QString();
+}
+
+bool TShellTreeView::HasSelection() const
+{
+    return selectedIndex().isValid();
+}
+
+void TShellTreeView::ResolveFolder(const QString& path)
+{
+    horumina::shell::ResolveFolderPath(path.toStdString());
+}
+
+void TShellTreeView::selectNode(const QModelIndex& index)
+{
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+void TShellTreeView::onSelectionChanged()
+{
+    const QModelIndex selected = selectedIndex();
+    if (selected == lastSelected_)
+        return;
+    lastSelected_ = selected;
+    watchSelected();
+    emit Change(this);
+}
+
+QItemSelectionModel::SelectionFlags TShellTreeView::selectionCommand(const QModelIndex& index,
+                                                                     const QEvent* event) const
+{
+    // A folder stays selected until another one is: no click deselects.
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    const QItemSelectionModel::SelectionFlags flags = QTreeView::selectionCommand(index, event);
+    if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        return QItemSelectionModel::ClearAndSelect;
+    return flags;
+}
+
+void TShellTreeView::RefreshSelectedNode()
+{
+    const QModelIndex selected = selectedIndex();
+    if (!selected.isValid())
+        return;
+    // A selected folder that is gone hands the selection to the nearest
+    // folder above it that is still there.
+    QModelIndex target = selected;
+    while (target.parent().isValid() && !folderExists(*model_->folder(target)))
+        target = target.parent();
+
+    const int vertical = verticalScrollBar()->value();
+    const int horizontal = horizontalScrollBar()->value();
+    if (target != selected)
+        selectNode(target);
+    refreshBelow(target);
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(vertical);
+    horizontalScrollBar()->setValue(horizontal);
+}
+
+void TShellTreeView::refreshBelow(const QModelIndex& index)
+{
+    model_->relist(index);
+    for (int row = 0; row < model_->rowCount(index); ++row) {
+        const QModelIndex child = model_->index(row, 0, index);
+        if (!model_->isListed(child))
+            continue;
+        if (isExpanded(child) || isSameOrAncestor(child, lastSelected_))
+            refreshBelow(child);
+        else
+            model_->unlist(child);  // read afresh when next expanded
+    }
+}
+
+void TShellTreeView::watchSelected()
+{
+    refreshTimer_.stop();
+    const QStringList watched = watcher_.directories();
+    if (!watched.isEmpty())
+        watcher_.removePaths(watched);
+    if (!autoRefresh_)
+        return;
+    const ShellFolder* folder = model_->folder(lastSelected_);
+    if (folder && !folder->isVirtual())
+        watcher_.addPath(QString::fromStdString(folder->path));
+}
+
+QString TShellTreeView::watchedFolder() const
+{
+    return watcher_.directories().value(0);
+}
+
+void TShellTreeView::paintEvent(QPaintEvent* event)
+{
+    // Only the rows about to be drawn learn whether they have subfolders.
+    executeDelayedItemsLayout();
+    const int bottom = viewport()->height();
+    for (QModelIndex i = indexAt(QPoint(0, 0)); i.isValid(); i = indexBelow(i)) {
+        if (visualRect(i).top() > bottom)
+            break;
+        model_->decide(i);
+    }
+    QTreeView::paintEvent(event);
+}
+
+void TShellTreeView::mousePressEvent(QMouseEvent* event)
+{
+    // A right click opens the menu and leaves the selection where it is.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void TShellTreeView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseReleaseEvent(event);
+}
+
+void TShellTreeView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
+void TShellTreeView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QModelIndex index = event->reason() == QContextMenuEvent::Mouse && rightClickSelect_
+                                  ? indexAt(event->pos())
+                                  : selectedIndex();
+    if (!index.isValid())
+        return;
+    showMenuFor(index, event->globalPos());
+}
+
+void TShellTreeView::showMenuFor(const QModelIndex& index, const QPoint& globalPos)
+{
+    const ShellFolder folder = *model_->folder(index);
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("ShellTreeMenu"));
+    QAction* open = menu.addAction(QStringLiteral("開く"));
+    open->setEnabled(!folder.isVirtual());
+    QAction* rename = menu.addAction(QStringLiteral("名前の変更"));
+    rename->setEnabled(model_->flags(index).testFlag(Qt::ItemIsEditable));
+    const QPersistentModelIndex target(index);
+
+    QAction* chosen = menu.exec(globalPos);
+    if (chosen == open)
+        platform::StartCommandLine("explorer " + folder.path);
+    else if (chosen == rename && target.isValid())
+        edit(target);
+}

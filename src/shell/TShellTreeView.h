@@ -1,0 +1,104 @@
+#pragma once
+// A folder tree over the shell namespace: rooted at a special folder or a
+// path, it lists folders lazily, reports the selected folder's path, and can
+// watch the selected folder for changes.
+
+#include "ShellNamespace.h"
+
+#include <QFileSystemWatcher>
+#include <QPersistentModelIndex>
+#include <QTimer>
+#include <QTreeView>
+
+#include <optional>
+#include <string>
+
+namespace horumina::shell {
+class ShellTreeModel;
+}
+
+class TShellTreeView : public QTreeView {
+    Q_OBJECT
+public:
+    enum ObjectType { otFolders = 1, otNonFolders = 2, otHidden = 4 };
+    Q_DECLARE_FLAGS(ObjectTypes, ObjectType)
+
+    // Empty until the first setRoot: connect to Change before it, since the
+    // first filling reports its selection like any other.
+    explicit TShellTreeView(QWidget* parent = nullptr);
+    ~TShellTreeView() override;
+
+    // The root string: a special-folder name ("rfDesktop", "rfMyComputer",
+    // "rfFavorites", "rfAppData"; letter case free) or a folder path.
+    QString Root() const;
+    // Does nothing when the tree is filled and `root` equals the root string
+    // ignoring ASCII case. Else rebuilds the tree at the new root with the top
+    // node listed, expanded and selected. When the root names no folder, the
+    // previous root is rebuilt the same way and EShellPathError is thrown with
+    // the requested string (a final ":" gets "\" appended first).
+    void setRoot(const QString& root);
+
+    // Folders are always listed and files never; otHidden adds hidden
+    // folders. Takes effect for what is listed after the call.
+    void setObjectTypes(ObjectTypes types);
+    ObjectTypes objectTypes() const { return objectTypes_; }
+    void setShowRoot(bool show);        // expand button and lines for the top node
+    void setUseShellImages(bool use);   // folder icons; an open folder when selected
+    void setAutoRefresh(bool on);       // watch the selected folder
+    void setRightClickSelect(bool on);  // the menu acts on the right-clicked folder
+
+    // The selected folder's path: a drive root with its final separator, a
+    // virtual folder's display name, the desktop directory for the Desktop.
+    // Empty when nothing is selected.
+    QString Path() const;
+    bool HasSelection() const;
+    // Throws EShellPathError when `path` names no existing folder. Changes
+    // nothing in the tree.
+    void ResolveFolder(const QString& path);
+    // Reads the selected folder again (nothing when none is selected).
+    // Expanded folders stay expanded, the selection and the scroll position
+    // stay. A kept selection is not reported again; only when the selected
+    // folder is gone does the selection move up to the nearest folder that is
+    // still there, and that is reported.
+    void RefreshSelectedNode();
+
+    horumina::shell::ShellTreeModel* shellModel() const { return model_; }
+    // The folder the watch follows ("" when none); for tests and diagnosis.
+    QString watchedFolder() const;
+
+signals:
+    // After every change of the selected folder, including the top node's
+    // selection when the tree is filled, and when the selected folder is
+    // renamed in place (its path changed).
+    void Change(QObject* sender);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+
+private:
+    QModelIndex selectedIndex() const;
+    void fill(const std::optional<horumina::shell::ShellFolder>& folder);
+    void selectNode(const QModelIndex& index);
+    void onSelectionChanged();
+    void refreshBelow(const QModelIndex& index);
+    void watchSelected();
+    void showMenuFor(const QModelIndex& index, const QPoint& globalPos);
+
+    horumina::shell::ShellTreeModel* model_;
+    std::string rootString_;
+    bool filled_ = false;
+    ObjectTypes objectTypes_ = otFolders;
+    bool autoRefresh_ = false;
+    bool rightClickSelect_ = false;
+    QPersistentModelIndex lastSelected_;
+    QFileSystemWatcher watcher_;
+    QTimer refreshTimer_;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(TShellTreeView::ObjectTypes)
