@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Look.h"
+#include "ShellErrorSink.h"
 
 #include <QEvent>
 #include <QFont>
@@ -61,6 +62,10 @@ void TApplication::Initialize()
     QFont::insertSubstitution(horumina::look::FontFamily(), horumina::look::FontSubstitute());
     QApplication::setFont(horumina::look::UiFont());
     QApplication::setQuitOnLastWindowClosed(false);
+    horumina::shell::SetErrorSink([](const std::exception& error) {
+        if (Application)
+            Application->HandleException(error);
+    });
 }
 
 void TApplication::Adopt(QWidget* form)
