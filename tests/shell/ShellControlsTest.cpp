@@ -1,0 +1,488 @@
+// The folder tree and the folder box, driven as a user and the windows
+// drive them, against the temporary home of the widget tests.
+
+#include "Errors.h"
+#include "GuiTest.h"
+#include "Platform.h"
+#include "ShellErrorSink.h"
+#include "ShellNamespace.h"
+#include "ShellTreeModel.h"
+#include "TShellComboBox.h"
+#include "TShellTreeView.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using horumina::shell::FolderKind;
+
+namespace {
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+class ShellControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home = TestHome();
+        for (const auto& entry : fs::directory_iterator(home))
+            fs::remove_all(entry.path());
+        desktop = home + "/Desktop";
+        fs::create_directories(desktop + "/a/inner");
+        fs::create_directories(desktop + "/b");
+    }
+
+    void TearDown() override
+    {
+        horumina::shell::SetErrorSink({});
+        platform::SetCommandLineHookForTesting({});
+        QApplication::processEvents();
+    }
+
+    // A tree as the windows set it up, reporting its changes into `changes`.
+    void setUpTree(TShellTreeView& tree, const QString& root = QStringLiteral("rfDesktop"))
+    {
+        QObject::connect(&tree, &TShellTreeView::Change, [this] { ++changes; });
+        tree.setShowRoot(false);
+        tree.setRoot(root);
+    }
+
+    static QModelIndex child(const TShellTreeView& tree, const QModelIndex& parent, const QString& name)
+    {
+        const QAbstractItemModel* model = tree.model();
+        for (int row = 0; row < model->rowCount(parent); ++row)
+            if (model->index(row, 0, parent).data().toString() == name)
+                return model->index(row, 0, parent);
+        return {};
+    }
+
+    static QStringList children(const TShellTreeView& tree, const QModelIndex& parent)
+    {
+        QStringList names;
+        for (int row = 0; row < tree.model()->rowCount(parent); ++row)
+            names << tree.model()->index(row, 0, parent).data().toString();
+        return names;
+    }
+
+    static QModelIndex top(const TShellTreeView& tree) { return tree.model()->index(0, 0); }
+
+    static void select(TShellTreeView& tree, const QModelIndex& index)
+    {
+        tree.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    }
+
+    static std::string rootError(TShellTreeView& tree, const QString& root)
+    {
+        try {
+            tree.setRoot(root);
+        } catch (const horumina::EShellPathError& e) {
+            return e.what();
+        }
+        return "(no error)";
+    }
+
+    std::string home;
+    std::string desktop;
+    int changes = 0;
+};
+
+const QString kMyComputer = QString::fromUtf8(horumina::shell::MyComputerDisplayName().data());
+const QString kHome = QString::fromUtf8(horumina::shell::HomeDisplayName().data());
+
+TEST_F(ShellControlsTest, FirstFillingListsExpandsSelectsAndReportsTheTop)
+{
+    TShellTreeView tree;
+    setUpTree(tree);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(tree.Root(), QStringLiteral("rfDesktop"));
+    EXPECT_EQ(tree.Path(), q(desktop));
+    EXPECT_TRUE(tree.isExpanded(top(tree)));
+    EXPECT_EQ(children(tree, top(tree)), (QStringList{kMyComputer, kHome, QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(tree.indentation(), 19);
+}
+
+TEST_F(ShellControlsTest, SameRootAgainKeepsEverythingAnotherRootRebuilds)
+{
+    TShellTreeView tree;
+    setUpTree(tree);
+    const QModelIndex a = child(tree, top(tree), QStringLiteral("a"));
+    tree.expand(a);
+    select(tree, child(tree, a, QStringLiteral("inner")));
+    ASSERT_EQ(changes, 2);
+
+    tree.setRoot(QStringLiteral("RFDESKTOP"));
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(tree.Path(), q(desktop + "/a/inner"));
+    EXPECT_TRUE(tree.isExpanded(a));
+    EXPECT_EQ(tree.Root(), QStringLiteral("rfDesktop"));
+
+    tree.setRoot(q(desktop + "/a"));
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(tree.Path(), q(desktop + "/a"));
+    EXPECT_EQ(top(tree).data().toString(), QStringLiteral("a"));
+    EXPECT_EQ(children(tree, top(tree)), QStringList{QStringLiteral("inner")});
+    EXPECT_EQ(tree.model()->rowCount(), 1);
+}
+
+TEST_F(ShellControlsTest, FailedRootChangeRevertsRebuildsAndNamesTheRequestedString)
+{
+    struct Case {
+        QString root;
+        std::string message;
+    };
+    const Case cases[] = {
+        {QStringLiteral("rfAppData"), "Error setting path: \"rfAppData\""},  // no ~/.config
+        {QStringLiteral("rfNetwork"), "Error setting path: \"rfNetwork\""},
+        {QStringLiteral("C:"), "Error setting path: \"C:\\\""},
+        {QStringLiteral("C:\\Documents and Settings"), "Error setting path: \"C:\\Documents and Settings\""},
+        {q(home + "/missing"), "Error setting path: \"" + home + "/missing\""},
+        {QString(), "Error setting path: \"\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        TShellTreeView tree;
+        setUpTree(tree);
+        const QModelIndex a = child(tree, top(tree), QStringLiteral("a"));
+        tree.expand(a);
+        select(tree, child(tree, a, QStringLiteral("inner")));
+        changes = 0;
+
+        EXPECT_EQ(rootError(tree, c.root), c.message);
+        EXPECT_EQ(tree.Root(), QStringLiteral("rfDesktop"));
+        EXPECT_EQ(tree.Path(), q(desktop));  // the top node, selected afresh
+        EXPECT_EQ(changes, 1);
+        EXPECT_TRUE(tree.isExpanded(top(tree)));
+        EXPECT_FALSE(tree.isExpanded(child(tree, top(tree), QStringLiteral("a"))));
+    }
+
+    // With no previous root, the tree stays empty.
+    TShellTreeView empty;
+    EXPECT_EQ(rootError(empty, QStringLiteral("rfNetwork")), "Error setting path: \"rfNetwork\"");
+    EXPECT_EQ(empty.Root(), QString());
+    EXPECT_EQ(empty.model()->rowCount(), 0);
+    EXPECT_EQ(empty.Path(), QString());
+}
+
+TEST_F(ShellControlsTest, SelectedPathOfEachKindOfFolder)
+{
+    TShellTreeView tree;
+    setUpTree(tree);
+    const QModelIndex computer = child(tree, top(tree), kMyComputer);
+    tree.expand(computer);
+    struct Case {
+        const char* what;
+        QModelIndex index;
+        QString path;
+    };
+    const Case cases[] = {
+        {"the Desktop", top(tree), q(desktop)},
+        {"a folder", child(tree, top(tree), QStringLiteral("a")), q(desktop + "/a")},
+        {"the home folder", child(tree, top(tree), kHome), q(home)},
+        {"the root drive", child(tree, computer, QStringLiteral("/")), QStringLiteral("/")},
+        {"My Computer", computer, kMyComputer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.index.isValid());
+        select(tree, c.index);
+        EXPECT_EQ(tree.Path(), c.path);
+        EXPECT_TRUE(tree.HasSelection());
+    }
+    tree.selectionModel()->clearSelection();
+    EXPECT_EQ(tree.Path(), QString());
+    EXPECT_FALSE(tree.HasSelection());
+}
+
+TEST_F(ShellControlsTest, FoldersAreReadOnFirstExpansionOnly)
+{
+    TShellTreeView tree;
+    setUpTree(tree);
+    const QModelIndex a = child(tree, top(tree), QStringLiteral("a"));
+    auto* model = tree.shellModel();
+    EXPECT_FALSE(model->isListed(a));
+    EXPECT_FALSE(model->isListed(child(tree, top(tree), QStringLiteral("b"))));
+
+    tree.expand(a);
+    fs::create_directories(desktop + "/a/late");
+    tree.collapse(a);
+    tree.expand(a);
+    EXPECT_EQ(children(tree, a), QStringList{QStringLiteral("inner")});
+
+    select(tree, a);
+    tree.RefreshSelectedNode();
+    EXPECT_EQ(children(tree, a), (QStringList{QStringLiteral("inner"), QStringLiteral("late")}));
+
+    fs::create_directories(desktop + "/a/later");
+    tree.setRoot(QStringLiteral("rfMyComputer"));
+    tree.setRoot(QStringLiteral("rfDesktop"));
+    const QModelIndex rebuilt = child(tree, top(tree), QStringLiteral("a"));
+    tree.expand(rebuilt);
+    EXPECT_EQ(children(tree, rebuilt),
+              (QStringList{QStringLiteral("inner"), QStringLiteral("late"), QStringLiteral("later")}));
+}
+
+TEST_F(ShellControlsTest, NodeRefreshKeepsExpansionSelectionAndScrollPosition)
+{
+    for (int i = 0; i < 60; ++i)
+        fs::create_directories(desktop + "/f" + std::to_string(10 + i));
+    fs::create_directories(desktop + "/a/inner/deep");
+    TShellTreeView tree;
+    setUpTree(tree);
+    tree.resize(200, 150);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    const QModelIndex a = child(tree, top(tree), QStringLiteral("a"));
+    tree.expand(a);
+    const QModelIndex inner = child(tree, a, QStringLiteral("inner"));
+    tree.expand(inner);
+    tree.verticalScrollBar()->setValue(10);
+    changes = 0;
+
+    fs::create_directories(desktop + "/new");
+    fs::create_directories(desktop + "/a/inner/deep2");
+    fs::remove(desktop + "/f69");
+    fs::remove_all(desktop + "/b");
+    tree.RefreshSelectedNode();
+
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(tree.Path(), q(desktop));
+    const QStringList listed = children(tree, top(tree));
+    EXPECT_TRUE(listed.contains(QStringLiteral("new")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("f69")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("b")));
+    EXPECT_TRUE(tree.isExpanded(a));
+    EXPECT_TRUE(tree.isExpanded(inner));
+    EXPECT_EQ(children(tree, inner), (QStringList{QStringLiteral("deep"), QStringLiteral("deep2")}));
+    EXPECT_EQ(tree.verticalScrollBar()->value(), 10);
+}
+
+TEST_F(ShellControlsTest, RefreshOfAVanishedFolderSelectsTheFolderAboveIt)
+{
+    TShellTreeView tree;
+    setUpTree(tree);
+    const QModelIndex a = child(tree, top(tree), QStringLiteral("a"));
+    tree.expand(a);
+    select(tree, child(tree, a, QStringLiteral("inner")));
+    changes = 0;
+
+    fs::remove_all(desktop + "/a/inner");
+    tree.RefreshSelectedNode();
+    EXPECT_EQ(tree.Path(), q(desktop + "/a"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(children(tree, a).isEmpty());
+}
+
+TEST_F(ShellControlsTest, WatchListsWhatAnotherProcessDoesInTheSelectedFolder)
+{
+    TShellTreeView tree;
+    tree.setAutoRefresh(true);
+    setUpTree(tree);
+    EXPECT_EQ(tree.watchedFolder(), q(desktop));
+    const QModelIndex a = child(tree, top(tree), QStringLiteral("a"));
+    tree.expand(a);
+    select(tree, a);
+    EXPECT_EQ(tree.watchedFolder(), q(desktop + "/a"));
+    changes = 0;
+
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mkdir"), {q(desktop + "/a/fromOutside")}), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return children(tree, a).contains(QStringLiteral("fromOutside")); }));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("rmdir"), {q(desktop + "/a/inner")}), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !children(tree, a).contains(QStringLiteral("inner")); }));
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(tree.Path(), q(desktop + "/a"));
+
+    select(tree, child(tree, top(tree), kMyComputer));
+    EXPECT_EQ(tree.watchedFolder(), QString());
+
+    TShellTreeView quiet;
+    quiet.setRoot(QStringLiteral("rfDesktop"));
+    EXPECT_EQ(quiet.watchedFolder(), QString());
+}
+
+TEST_F(ShellControlsTest, HiddenFoldersOnlyWhereAsked)
+{
+    fs::create_directories(desktop + "/.secret");
+    TShellTreeView plain;
+    plain.setObjectTypes(TShellTreeView::otFolders);
+    plain.setRoot(QStringLiteral("rfDesktop"));
+    EXPECT_FALSE(children(plain, top(plain)).contains(QStringLiteral(".secret")));
+
+    TShellTreeView all;
+    all.setObjectTypes(TShellTreeView::otFolders | TShellTreeView::otHidden);
+    all.setRoot(QStringLiteral("rfDesktop"));
+    EXPECT_TRUE(children(all, top(all)).contains(QStringLiteral(".secret")));
+}
+
+TEST_F(ShellControlsTest, ExpandButtonsOnlyWhereSubfoldersExist)
+{
+    fs::create_directories(desktop + "/onlyFiles");
+    std::ofstream(desktop + "/onlyFiles/x.txt") << "x";
+    fs::create_directories(desktop + "/soonEmpty/sub");
+    TShellTreeView tree;
+    setUpTree(tree);
+    tree.resize(300, 400);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    tree.grab();  // drawing the rows answers their question
+
+    const auto has = [&](const char* name) {
+        return tree.model()->hasChildren(child(tree, top(tree), QString::fromUtf8(name)));
+    };
+    EXPECT_TRUE(has("a"));
+    EXPECT_FALSE(has("b"));
+    EXPECT_FALSE(has("onlyFiles"));
+    EXPECT_TRUE(has("soonEmpty"));
+
+    fs::remove(desktop + "/soonEmpty/sub");
+    tree.expand(child(tree, top(tree), QStringLiteral("soonEmpty")));
+    EXPECT_FALSE(has("soonEmpty"));
+}
+
+TEST_F(ShellControlsTest, RightClickMenuActsOnThatFolderAndMovesNoSelection)
+{
+    std::vector<std::string> launched;
+    platform::SetCommandLineHookForTesting([&](const std::string& line) { launched.push_back(line); });
+    TShellTreeView tree;
+    tree.setRightClickSelect(true);
+    setUpTree(tree);
+    tree.resize(300, 400);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    changes = 0;
+
+    QStringList seen;
+    QTimer picker;
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            seen << action->text();
+        menu->setActiveAction(menu->actions().value(0));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    picker.start(5);
+    const QRect row = tree.visualRect(child(tree, top(tree), QStringLiteral("b")));
+    // The press and release reach the view; the menu comes with the context
+    // menu event that the window system sends along.
+    QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, row.center());
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, row.center(), tree.viewport()->mapToGlobal(row.center()));
+    QApplication::sendEvent(tree.viewport(), &menuEvent);
+    picker.stop();
+
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("開く"), QStringLiteral("名前の変更")}));
+    EXPECT_EQ(launched, std::vector<std::string>{"explorer " + desktop + "/b"});
+    EXPECT_EQ(tree.Path(), q(desktop));
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(ShellControlsTest, InPlaceRenameRenamesOnDiskOrReportsTheRefusal)
+{
+    std::vector<std::string> errors;
+    horumina::shell::SetErrorSink([&](const std::exception& e) { errors.push_back(e.what()); });
+    TShellTreeView tree;
+    setUpTree(tree);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    QAbstractItemModel* model = tree.model();
+
+    // Renaming the selected folder changes the selected path: reported.
+    select(tree, child(tree, top(tree), QStringLiteral("a")));
+    changes = 0;
+    EXPECT_TRUE(model->setData(child(tree, top(tree), QStringLiteral("a")), QStringLiteral("zed")));
+    EXPECT_TRUE(fs::is_directory(desktop + "/zed/inner"));
+    EXPECT_EQ(tree.Path(), q(desktop + "/zed"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(children(tree, top(tree)), (QStringList{kMyComputer, kHome, QStringLiteral("b"), QStringLiteral("zed")}));
+    EXPECT_FALSE(model->flags(top(tree)).testFlag(Qt::ItemIsEditable));
+    EXPECT_FALSE(model->flags(child(tree, top(tree), kHome)).testFlag(Qt::ItemIsEditable));
+
+    // Typed into the editor, a name that exists is refused after the edit.
+    const QModelIndex b = child(tree, top(tree), QStringLiteral("b"));
+    tree.edit(b);
+    auto* editor = tree.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("zed"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(errors.empty());  // not from inside the editor's commit
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors, std::vector<std::string>{std::string("%s に名前を変更できませんでした。").replace(0, 2, "zed")});
+    EXPECT_TRUE(child(tree, top(tree), QStringLiteral("b")).isValid());
+    EXPECT_TRUE(fs::is_directory(desktop + "/b"));
+    EXPECT_EQ(tree.Path(), q(desktop + "/zed"));
+}
+
+TEST_F(ShellControlsTest, FolderResolutionAcceptsMixedSeparatorsAndMovesNothing)
+{
+    TShellTreeView tree;
+    setUpTree(tree);
+    select(tree, child(tree, top(tree), QStringLiteral("b")));
+    changes = 0;
+
+    EXPECT_NO_THROW(tree.ResolveFolder(q(desktop) + QStringLiteral("\\a\\inner")));
+    try {
+        tree.ResolveFolder(q(desktop) + QStringLiteral("\\backupfolder"));
+        ADD_FAILURE() << "resolved a missing folder";
+    } catch (const horumina::EShellPathError& e) {
+        EXPECT_EQ(std::string(e.what()), "Error setting path: \"" + desktop + "\\backupfolder\"");
+    }
+    EXPECT_EQ(tree.Path(), q(desktop + "/b"));
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(ShellControlsTest, FolderBoxValueIsTheSelectedItemsPath)
+{
+    TShellComboBox box;
+    EXPECT_EQ(box.currentIndex(), 0);
+    EXPECT_EQ(box.Path(), q(desktop));
+    EXPECT_FALSE(box.isEditable());
+    EXPECT_EQ(box.maxVisibleItems(), 8);
+
+    const auto rowOf = [&](FolderKind kind, const std::string& path = {}) {
+        for (int row = 0; row < box.count(); ++row)
+            if (box.folderAt(row)->kind == kind && (path.empty() || box.folderAt(row)->path == path))
+                return row;
+        return -1;
+    };
+    struct Case {
+        const char* what;
+        int row;
+        QString path;
+        int level;
+    };
+    const Case cases[] = {
+        {"My Computer", rowOf(FolderKind::MyComputer), kMyComputer, 1},
+        {"the root drive", rowOf(FolderKind::Drive, "/"), QStringLiteral("/"), 2},
+        {"the home folder", rowOf(FolderKind::Home), q(home), 1},
+        {"a desktop folder", rowOf(FolderKind::Folder, desktop + "/b"), q(desktop + "/b"), 1},
+        {"the Desktop", 0, q(desktop), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GE(c.row, 0);
+        box.setCurrentIndex(c.row);
+        EXPECT_EQ(box.Path(), c.path);
+        EXPECT_EQ(box.levelAt(c.row), c.level);
+        EXPECT_FALSE(box.itemIcon(c.row).isNull());
+    }
+    EXPECT_LT(rowOf(FolderKind::MyComputer), rowOf(FolderKind::Drive, "/"));
+    EXPECT_LT(rowOf(FolderKind::Drive, "/"), rowOf(FolderKind::Home));
+    box.setCurrentIndex(-1);
+    EXPECT_EQ(box.Path(), QString());
+}
+
+}  // namespace
