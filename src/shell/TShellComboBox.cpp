@@ -2,6 +2,7 @@
 
 #include "ShellIcons.h"
 
+#include <QAbstractItemView>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -39,6 +40,7 @@ TShellComboBox::TShellComboBox(QWidget* parent) : QComboBox(parent), items_(horu
     // list keeps it.
     setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     setItemDelegate(new LevelDelegate(this));
+    view()->setIconSize(iconSize());  // the list's icons as small as the box's
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const horumina::shell::FolderBoxItem& item = items_[i];
         addItem(horumina::shell::IconFor(item.folder.kind), QString::fromStdString(item.folder.displayName));
