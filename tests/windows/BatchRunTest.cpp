@@ -1,0 +1,201 @@
+// The batch file that the plain operations write, run by the system's own
+// cmd.exe: the files must arrive where the script says. Every run copies into
+// fresh folders, because XCOPY without /Y asks before it overwrites a newer
+// source's older copy, and a question nobody answers would never end.
+
+#include "CopyOptions.h"
+#include "Platform.h"
+#include "ScriptComposer.h"
+#include "ScriptFile.h"
+#include "WindowsTestSupport.h"
+
+#include <cstdlib>
+
+using namespace wintest;
+
+namespace {
+
+struct CmdRun {
+    bool finished = false;
+    DWORD exitCode = 0;
+    std::string output;  // what cmd and XCOPY printed, in the console's code page
+};
+
+// Runs "cmd /d /c <name>" in `folder`, with nothing on standard input, and
+// kills the whole process tree if it has not finished in time.
+CmdRun RunBatchFile(const std::string& folder, const std::string& fileName, DWORD timeoutMs = 60000)
+{
+    CmdRun run;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    wchar_t temp[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, temp);
+    const std::wstring log = std::wstring(temp) + L"horumina-cmd-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                             std::to_wstring(GetTickCount64()) + L".txt";
+    const HANDLE out = CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE in = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
+                                  nullptr);
+    if (out == INVALID_HANDLE_VALUE || in == INVALID_HANDLE_VALUE) {
+        run.output = "cannot open the output or input file";
+        return run;
+    }
+
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    const std::wstring cmd = std::wstring(system) + L"\\cmd.exe";
+    std::wstring commandLine = L"cmd.exe /d /c " + Wide(fileName);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = out;
+    PROCESS_INFORMATION process{};
+
+    const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+
+    if (CreateProcessW(cmd.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED | CREATE_NO_WINDOW,
+                       nullptr, Wide(folder).c_str(), &startup, &process)) {
+        AssignProcessToJobObject(job, process.hProcess);
+        ResumeThread(process.hThread);
+        run.finished = WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0;
+        if (!run.finished)
+            TerminateJobObject(job, 1);
+        GetExitCodeProcess(process.hProcess, &run.exitCode);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    } else {
+        run.output = "cmd.exe did not start: " + std::to_string(GetLastError()) + "\n";
+    }
+    CloseHandle(job);
+    CloseHandle(in);
+    CloseHandle(out);
+    run.output += Contents(Utf8(log));
+    DeleteFileW(log.c_str());
+    return run;
+}
+
+// Writes the script as "作成" does: composed path, Shift-JIS bytes, replace.
+std::string SaveScript(const std::string& folder, const std::string& name, const std::string& scriptText)
+{
+    const std::string path = horumina::ComposeScriptPath(folder, name);
+    horumina::WriteScriptFile(path, horumina::ScriptFileBytes(scriptText));
+    return path;
+}
+
+class BatchRun : public FreshFolderTest {
+protected:
+    // One press of "選択決定" with the options as they are at start:
+    // /D /C /S /I, and no PAUSE, so the script runs through on its own.
+    void Add(const std::string& source, const std::string& destination)
+    {
+        horumina::AddBackupEntry(script, summary, source, destination, horumina::TCopyOptions::AtStart());
+    }
+
+    std::string script, summary;
+};
+
+}  // namespace
+
+TEST_F(BatchRun, TheWrittenScriptCopiesEveryPair)
+{
+    for (const char* folder : {"src", "src\\data", "src\\data\\sub", "src\\my docs", "dst", "dst\\files"})
+        ASSERT_EQ(platform::CreateDirectoryOneLevel(At(folder)), 0);
+    Put(At("src\\data\\a.txt"), "alpha\r\n");
+    Put(At("src\\data\\sub\\b.txt"), "beta\r\n");
+    Put(At("src\\report.xls"), "report");
+    Put(At("src\\my docs\\note 1.txt"), "note");
+
+    Add(At("src\\data"), At("dst\\data"));           // a folder into a new folder
+    Add(At("src\\report.xls"), At("dst\\files"));    // a file into the folder picked in the tree
+    Add(At("src\\my docs"), At("dst\\back up"));     // blanks on both sides
+    ASSERT_EQ(script.find("PAUSE"), std::string::npos);
+    SaveScript(root, "backup", script);
+
+    const CmdRun run = RunBatchFile(root, "backup.bat");
+    ASSERT_TRUE(run.finished) << run.output;
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(Contents(At("dst\\data\\a.txt")), "alpha\r\n") << run.output;
+    EXPECT_EQ(Contents(At("dst\\data\\sub\\b.txt")), "beta\r\n") << run.output;
+    EXPECT_EQ(Contents(At("dst\\files\\report.xls")), "report") << run.output;
+    EXPECT_EQ(Contents(At("dst\\back up\\note 1.txt")), "note") << run.output;
+
+    // The same backup again: /D finds nothing newer, copies nothing and asks
+    // nothing, so a double-click on an unchanged source returns at once.
+    const CmdRun again = RunBatchFile(root, "backup.bat");
+    ASSERT_TRUE(again.finished) << again.output;
+    EXPECT_EQ(again.exitCode, 0u) << again.output;
+    EXPECT_EQ(Contents(At("dst\\data\\a.txt")), "alpha\r\n");
+}
+
+// The batch file holds Shift-JIS, so only a system whose code page is 932
+// reads its Japanese paths right: a Japanese Windows, or wine in a Japanese
+// locale (CTest runs this with ja_JP.UTF-8 and requires it).
+TEST_F(BatchRun, JapaneseNamesArriveThroughCodePage932)
+{
+    if (GetACP() != 932) {
+        if (std::getenv("HORUMINA_REQUIRE_CP932"))
+            FAIL() << "the system code page is " << GetACP() << ", not 932: is the ja_JP.UTF-8 locale there?";
+        GTEST_SKIP() << "needs a system whose code page is 932";
+    }
+    for (const char* folder : {"元データ", "元データ\\日記", "保存先"})
+        ASSERT_EQ(platform::CreateDirectoryOneLevel(At(folder)), 0);
+    Put(At("元データ\\日記\\二〇二四年.txt"), "diary");
+    Put(At("元データ\\報告書ー①.xls"), "report");
+
+    Add(At("元データ\\日記"), At("保存先\\日記"));
+    Add(At("元データ\\報告書ー①.xls"), At("保存先"));
+    SaveScript(root, "バックアップ", script);
+
+    const CmdRun run = RunBatchFile(root, "バックアップ.bat");
+    ASSERT_TRUE(run.finished) << run.output;
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(Contents(At("保存先\\日記\\二〇二四年.txt")), "diary") << run.output;
+    EXPECT_EQ(Contents(At("保存先\\報告書ー①.xls")), "report") << run.output;
+}
+
+// A drive root as the destination puts its backslash right before the
+// closing quote, and as the script folder gives two backslashes in a row.
+TEST_F(BatchRun, ADriveRootWorksAsDestinationAndAsScriptFolder)
+{
+    // Under wine C:\ lies in the prefix, inside the build folder. Windows
+    // proper gets a drive letter of its own for a fresh folder.
+    ASSERT_EQ(platform::CreateDirectoryOneLevel(At("src")), 0);
+    ASSERT_EQ(platform::CreateDirectoryOneLevel(At("drive")), 0);
+    std::string drive = "C:\\";
+    wchar_t letter = 0;
+    if (!UnderWine()) {
+        for (wchar_t l = L'Z'; l > L'D' && !letter; --l)
+            if (!(GetLogicalDrives() & (1u << (l - L'A'))))
+                letter = l;
+        ASSERT_NE(letter, 0) << "no free drive letter";
+        const std::wstring device{letter, L':'};
+        ASSERT_TRUE(DefineDosDeviceW(0, device.c_str(), Wide(At("drive")).c_str()));
+        drive = Utf8(device) + "\\";
+    }
+    const std::string unique = "horumina-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64());
+    Put(At("src\\" + unique + ".xls"), "report");
+
+    Add(At("src\\" + unique + ".xls"), drive);
+    const std::string scriptPath = SaveScript(drive, unique, script);
+    EXPECT_EQ(scriptPath, drive + "\\" + unique + ".bat");
+
+    const CmdRun run = RunBatchFile(drive, unique + ".bat");
+    const std::string copied = drive + unique + ".xls";
+    const std::string arrived = Contents(copied);
+    const bool scriptThere = Exists(drive + unique + ".bat");
+    DeleteFileW(Wide(drive + unique + ".bat").c_str());
+    if (UnderWine())
+        DeleteFileW(Wide(copied).c_str());
+    else
+        DefineDosDeviceW(DDD_REMOVE_DEFINITION, std::wstring{letter, L':'}.c_str(), nullptr);
+
+    EXPECT_TRUE(scriptThere);
+    ASSERT_TRUE(run.finished) << run.output;
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(arrived, "report") << run.output;
+}

@@ -1,0 +1,192 @@
+// The Win32 side of the platform layer against the system itself (here: wine).
+// Nothing is mocked: every code and every file comes from Windows' own calls.
+
+#include "Errors.h"
+#include "Platform.h"
+#include "ScriptFile.h"
+#include "WindowsTestSupport.h"
+
+#include <sddl.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace wintest;
+
+namespace {
+
+class Win32Directory : public FreshFolderTest {};
+class Win32ScriptFile : public FreshFolderTest {};
+class Win32Launch : public FreshFolderTest {};
+
+// A folder in which creating a subfolder is refused. Wine keeps no access
+// control lists, so there the refusal comes from the host: a sysfs folder that
+// refuses new entries to every user, root included. Windows proper refuses a
+// folder whose list denies everyone the right to add a subfolder.
+std::string RefusingFolder(const std::string& scratch)
+{
+    if (UnderWine())
+        return "Z:\\sys\\kernel";
+    const std::string folder = scratch + "\\denied";
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, FALSE};
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(D;OICI;GA;;;WD)", SDDL_REVISION_1,
+                                                              &sa.lpSecurityDescriptor, nullptr))
+        return {};
+    CreateDirectoryW(Wide(folder).c_str(), &sa);
+    LocalFree(sa.lpSecurityDescriptor);
+    return folder;
+}
+
+}  // namespace
+
+TEST_F(Win32Directory, ReportsTheSystemsOwnCodes)
+{
+    Put(At("file"), "x");
+    ASSERT_EQ(platform::CreateDirectoryOneLevel(At("taken")), 0);
+    const std::string refusing = RefusingFolder(root);
+    ASSERT_FALSE(refusing.empty());
+
+    struct Case {
+        const char* name;
+        std::string path;
+        int code;
+    };
+    const Case cases[] = {
+        {"exists already", At("taken"), ERROR_ALREADY_EXISTS},
+        {"a file of that name", At("file"), ERROR_ALREADY_EXISTS},
+        {"missing parent", At("missing\\child"), ERROR_PATH_NOT_FOUND},
+        {"a file on the way", At("file\\child"), ERROR_PATH_NOT_FOUND},
+        {"refused", refusing + "\\horumina-" + std::to_string(GetCurrentProcessId()), ERROR_ACCESS_DENIED},
+        {"forbidden <", At("a<b"), ERROR_INVALID_NAME},
+        {"forbidden |", At("a|b"), ERROR_INVALID_NAME},
+        {"forbidden ?", At("what?"), ERROR_INVALID_NAME},
+        {"forbidden *", At("*"), ERROR_INVALID_NAME},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::CreateDirectoryOneLevel(c.path), c.code);
+    }
+    EXPECT_FALSE(Exists(At("missing")));
+    EXPECT_EQ(horumina::EInOutError(ERROR_ACCESS_DENIED).what(), std::string("ファイルへのアクセスが拒否されました"));
+}
+
+TEST_F(Win32Directory, TakesUtf8AndEitherSeparator)
+{
+    EXPECT_EQ(platform::CreateDirectoryOneLevel(At("データ")), 0);
+    EXPECT_EQ(platform::CreateDirectoryOneLevel(root + "/データ/保存 先"), 0);
+    // The names reach the disk as UTF-16, not as bytes of some code page.
+    EXPECT_TRUE(GetFileAttributesW((Wide(root) + L"\\\u30c7\u30fc\u30bf\\\u4fdd\u5b58 \u5148").c_str()) &
+                FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(Names(At("データ")), std::vector<std::string>{"保存 先"});
+}
+
+TEST_F(Win32ScriptFile, JapaneseFolderAndNameArriveAsTheyAre)
+{
+    ASSERT_EQ(platform::CreateDirectoryOneLevel(At("バックアップ")), 0);
+    const std::string path = horumina::ComposeScriptPath(At("バックアップ"), "日記");
+    const std::string bytes = horumina::ScriptFileBytes("XCOPY \"C:\\データ\" \"D:\\\" /D\r\n");
+    horumina::WriteScriptFile(path, bytes);
+    EXPECT_EQ(Contents(At("バックアップ\\日記.bat")), bytes);
+    EXPECT_EQ(Names(At("バックアップ")), std::vector<std::string>{"日記.bat"});
+
+    // Forward slashes name the same file; the replacement is whole.
+    horumina::WriteScriptFile(root + "/バックアップ/日記.bat", "XCOPY\r\n");
+    EXPECT_EQ(Contents(At("バックアップ\\日記.bat")), "XCOPY\r\n");
+    EXPECT_EQ(Names(At("バックアップ")), std::vector<std::string>{"日記.bat"});
+}
+
+TEST_F(Win32ScriptFile, AFailedReplaceKeepsTheEarlierFileAndLeavesNoTemporary)
+{
+    const std::string path = horumina::ComposeScriptPath(root, "backup");
+    horumina::WriteScriptFile(path, "earlier\r\n");
+
+    // Another program holds the batch file open and shares nothing.
+    const HANDLE held = CreateFileW(Wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_THROW(horumina::WriteScriptFile(path, "later\r\n"), horumina::EFCreateError);
+    CloseHandle(held);
+
+    CreateDirectoryW(Wide(At("folder.bat")).c_str(), nullptr);
+    const std::string cases[] = {
+        At("folder.bat"),                 // a directory at the path
+        At("missing\\backup.bat"),        // no such folder
+        At("a|b.bat"),                    // a name Windows forbids
+        At("backup.bat\\"),               // ends in the separator: no file name
+    };
+    for (const std::string& bad : cases) {
+        SCOPED_TRACE(bad);
+        try {
+            horumina::WriteScriptFile(bad, "x");
+            ADD_FAILURE() << "no error";
+        } catch (const horumina::EFCreateError& e) {
+            EXPECT_EQ(std::string(e.what()), "ファイル " + bad + " を作成できません");
+        }
+    }
+    EXPECT_EQ(Contents(path), "earlier\r\n");
+    std::vector<std::string> names = Names(root);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"backup.bat", "folder.bat"}));
+}
+
+// CTest runs this case once more under a file-size limit set on the wine
+// process (the host's RLIMIT_FSIZE): WriteFile itself then fails part way,
+// as on a full disk. Without the limit there is nothing to provoke it with.
+TEST_F(Win32ScriptFile, AWriteErrorKeepsTheEarlierFileWhole)
+{
+    const char* limit = std::getenv("HORUMINA_FILE_SIZE_LIMIT");
+    if (!limit)
+        GTEST_SKIP() << "needs the run under a file-size limit (CTest: win32_write_error)";
+
+    const std::string path = horumina::ComposeScriptPath(root, "backup");
+    horumina::WriteScriptFile(path, "XCOPY \"old\" \"file\"\r\n");
+    try {
+        horumina::WriteScriptFile(path, std::string(4 * std::strtoul(limit, nullptr, 10), 'x'));
+        ADD_FAILURE() << "no error";
+    } catch (const horumina::EWriteError& e) {
+        EXPECT_EQ(std::string(e.what()), "ストリームへの書き込みエラー");
+    }
+    EXPECT_EQ(Contents(path), "XCOPY \"old\" \"file\"\r\n");
+    EXPECT_EQ(Names(root), std::vector<std::string>{"backup.bat"});
+}
+
+TEST(Win32LaunchArguments, ExplorerGetsThePathAsOneArgumentAnythingElseIsOpened)
+{
+    using K = platform::Launch::Kind;
+    struct Case {
+        K kind;
+        const char* path;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {K::OpenInFileManager, "D:\\back up\\データ", {"explorer.exe", "D:\\back up\\データ"}},
+        {K::OpenInFileManager, "C:/work/out", {"explorer.exe", "C:\\work\\out"}},
+        {K::OpenInFileManager, "", {"explorer.exe", ""}},
+        {K::OpenWithSystem, "C:\\My Docs\\backup.bat", {"C:\\My Docs\\backup.bat"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(platform::LaunchArguments({c.kind, c.path}), c.arguments);
+    }
+}
+
+// The first command line of a trial run really starts the batch file, and
+// comes back without waiting for it; a missing file passes in silence.
+TEST_F(Win32Launch, TheScriptPathStartsTheBatchFile)
+{
+    const std::string marker = At("started.txt");
+    const std::string script = horumina::ComposeScriptPath(At("with blank"), "backup");
+    ASSERT_EQ(platform::CreateDirectoryOneLevel(At("with blank")), 0);
+    horumina::WriteScriptFile(script, horumina::ScriptFileBytes("@echo started> \"" + marker + "\"\r\n"));
+
+    platform::StartCommandLine(horumina::TrialRunCommands(script, root)[0]);
+    platform::StartCommandLine(At("nothing here.bat"));
+
+    const ULONGLONG deadline = GetTickCount64() + 30000;
+    while (!Exists(marker) && GetTickCount64() < deadline)
+        Sleep(50);
+    ASSERT_TRUE(Exists(marker));
+    // The batch file may still hold the marker open for a moment.
+    while (Contents(marker).find("started") == std::string::npos && GetTickCount64() < deadline)
+        Sleep(50);
+    EXPECT_EQ(Contents(marker), "started\r\n");
+}
