@@ -1,8 +1,294 @@
 #include "Unit1.h"
 
+#include "Application.h"
+#include "Errors.h"
+#include "Look.h"
+#include "Platform.h"
+#include "ScriptComposer.h"
+#include "ScriptFile.h"
+#include "TShellComboBox.h"
+#include "TShellTreeView.h"
+#include "Unit3.h"
+
+#include <QPixmap>
+
 TForm1* Form1 = nullptr;
+
+namespace {
+
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+QString qt(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+const QString kFolderCreatedSuffix = QStringLiteral("が作成されました");
+
+template <typename Control>
+Control* place(Control* control, const char* name, int left, int top, int width, int height)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+void setCream(QWidget* field)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, horumina::look::kCream);
+    field->setPalette(palette);
+}
+
+void setTextColour(QWidget* control, const QColor& colour)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    control->setPalette(palette);
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)
+{
+    auto* l = place(new QLabel(text, parent), name, left, top, width, height);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
+QLineEdit* edit(QWidget* parent, const char* name, const QString& text, const QString& accessibleName, int left,
+                int top, int width, int height)
+{
+    auto* e = place(new QLineEdit(text, parent), name, left, top, width, height);
+    setCream(e);
+    e->setAccessibleName(accessibleName);
+    return e;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                    int height)
+{
+    auto* b = place(new QPushButton(caption, parent), name, left, top, width, height);
+    // Enter presses the focused button, as on the system the scripts are for.
+    b->setAutoDefault(true);
+    return b;
+}
+
+}  // namespace
 
 TForm1::TForm1() : TForm(QStringLiteral("ファイルまたはフォルダごとのバックアップ自動ファイル作成"), QSize(792, 566))
 {
     setObjectName(QStringLiteral("Form1"));
+    using horumina::look::UiFont;
+
+    // Created in stacking order: labels and the picture on the background,
+    // then each control above those before it (so Memo2 covers Memo1 and the
+    // ten check boxes of the window lie over the group box).
+    Label1 = label(this, "Label1", QStringLiteral("（１）作成する実行ファイルの場所とファイル名を指定してください"), 8, 24, 321, 12);
+    Label2 = label(this, "Label2", QStringLiteral("（２）バックアップしたいファイルを選んでください。（対象の選択をクリック)"), 8, 72, 363, 12);
+    Label3 = label(this, "Label3", QStringLiteral("（３）保存先のフォルダを選んでください"), 8, 136, 194, 12);
+    Label4 = label(this, "Label4", QStringLiteral("（４）選択決定ボタンを押してください　－→"), 8, 392, 210, 12);
+    Label5 = label(this, "Label5", QStringLiteral("（５）保存するファイルの個数だけ（２）～（４）を繰り返してください。以下に表示されたものだけでOKであれば「作成｣ボタンをクリックしてください"), 8, 416, 704, 12);
+    setTextColour(Label5, Qt::red);
+    Label6 = label(this, "Label6", QStringLiteral("（６）使用方法は、このマーク　　　　　　で(1)に設定したファイル名のものをダブルクリックするだけです！"), 8, 536, 689, 16);
+    Label6->setFont(UiFont(16));
+    Image1 = place(new QLabel(this), "Image1", 216, 528, 33, 33);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/batchmark.jpg")));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setScaledContents(false);
+    Image1->setAccessibleName(QStringLiteral("バッチファイルのマーク"));
+    Label7 = label(this, "Label7", QStringLiteral("操作方法：(1)～(6)まで順番に操作すればOKです"), 56, 8, 275, 12);
+    QFont bold = UiFont();
+    bold.setBold(true);
+    Label7->setFont(bold);
+    Label8 = label(this, "Label8", QStringLiteral("バックアップ対象の選択"), 40, 116, 122, 12);
+    Label9 = label(this, "Label9", QStringLiteral("OR"), 264, 116, 16, 12);
+
+    GroupBox1 = place(new QGroupBox(QStringLiteral("オプション（通常はいじらなくてOKです)"), this), "GroupBox1", 400, 16, 377, 385);
+
+    Memo1 = place(new TMemo(this), "Memo1", 24, 432, 625, 89);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Hidden behind Memo2, it must never take keys that would land unseen in
+    // a script the user later runs.
+    Memo1->setFocusPolicy(Qt::NoFocus);
+    Memo1->setAccessibleName(QStringLiteral("バッチファイルの内容"));
+
+    Button1 = button(this, "Button1", QStringLiteral("作成"), 720, 432, 49, 25);
+    Button1->setFont(UiFont(16));
+    Edit1 = edit(this, "Edit1", QStringLiteral("backup"), QStringLiteral("作成するファイル名"), 168, 40, 201, 20);
+    ShellComboBox1 = place(new TShellComboBox(this), "ShellComboBox1", 16, 40, 153, 22);
+    setCream(ShellComboBox1);
+    ShellComboBox1->setMaxVisibleItems(8);
+    ShellComboBox1->setAccessibleName(QStringLiteral("作成するファイルの場所"));
+    Button2 = button(this, "Button2", QStringLiteral("選択決定"), 272, 384, 97, 25);
+    Button3 = button(this, "Button3", QStringLiteral("ファイル"), 296, 112, 73, 17);
+    setTextColour(Button3, Qt::blue);
+    Edit2 = edit(this, "Edit2", QString(), QStringLiteral("バックアップするファイルまたはフォルダ"), 16, 88, 353, 20);
+    Edit3 = edit(this, "Edit3", QString(), QStringLiteral("保存先のフォルダ"), 16, 328, 353, 20);
+
+    // The check boxes: captions and start states come from the options table;
+    // only their places belong to this window.
+    struct Box {
+        QCheckBox** member;
+        const char* name;
+        bool inGroup;
+        int left, top, width, height;
+    };
+    const Box boxes[] = {
+        {&CheckBox1, "CheckBox1", false, 424, 32, 337, 25},  {&CheckBox2, "CheckBox2", false, 424, 56, 337, 25},
+        {&CheckBox3, "CheckBox3", false, 424, 82, 337, 25},  {&CheckBox5, "CheckBox5", false, 424, 108, 337, 25},
+        {&CheckBox6, "CheckBox6", false, 424, 135, 297, 25}, {&CheckBox7, "CheckBox7", false, 424, 162, 305, 25},
+        {&CheckBox8, "CheckBox8", false, 424, 214, 305, 25}, {&CheckBox9, "CheckBox9", false, 424, 241, 305, 25},
+        {&CheckBox10, "CheckBox10", false, 424, 268, 305, 25},
+        {&CheckBox11, "CheckBox11", true, 24, 357, 297, 17}, {&CheckBox12, "CheckBox12", true, 24, 284, 337, 17},
+        {&CheckBox13, "CheckBox13", true, 25, 310, 326, 21},
+    };
+    auto makeBox = [this](const Box& box) {
+        const horumina::CopyOption* option = horumina::FindCopyOption(box.name);
+        QWidget* parent = box.inGroup ? static_cast<QWidget*>(GroupBox1) : this;
+        auto* check = place(new QCheckBox(QString::fromUtf8(option->caption.data(), option->caption.size()), parent),
+                            box.name, box.left, box.top, box.width, box.height);
+        check->setChecked(option->tickedAtStart);
+        *box.member = check;
+    };
+    for (const Box& box : boxes)
+        makeBox(box);
+
+    Memo2 = place(new TMemo(this), "Memo2", 16, 432, 697, 89);
+    setCream(Memo2);
+    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo2->setAccessibleName(QStringLiteral("追加したバックアップの一覧"));
+    Button4 = button(this, "Button4", QStringLiteral("クリア"), 720, 464, 49, 25);
+    Button4->setFont(UiFont(16));
+    Button5 = button(this, "Button5", QStringLiteral("フォルダ作成"), 272, 352, 97, 25);
+    // The hint stays a property: hints are switched off for the whole window.
+    Button5->setProperty("Hint", QStringLiteral("フォルダがないときだけ、左に新しく作るフォルダ名を入れてからクリックしてください。"));
+    Edit4 = edit(this, "Edit4", QStringLiteral("backupfolder"), QStringLiteral("新しく作るフォルダの名前"), 152, 352, 113, 23);
+    Edit4->setFont(UiFont(15));
+    Button6 = button(this, "Button6", QStringLiteral("フォルダ"), 176, 112, 73, 17);
+    Button8 = button(this, "Button8", QStringLiteral("確認"), 720, 496, 49, 25);
+    Button8->setFont(UiFont(15));
+
+    ShellTreeView1 = place(new TShellTreeView(this), "ShellTreeView1", 16, 152, 353, 169);
+    setCream(ShellTreeView1);
+    ShellTreeView1->setIndentation(19);
+    ShellTreeView1->setAccessibleName(QStringLiteral("保存先のフォルダの一覧"));
+
+    makeBox({&CheckBox4, "CheckBox4", false, 424, 186, 329, 25});
+
+    OpenDialog1 = new TOpenDialog(this);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+
+    // Tab order; the group box, the labels and the picture take no focus.
+    QWidget* const tabOrder[] = {Button1,   Edit1,     ShellComboBox1, Button2,   Button3,    Edit2,
+                                 Edit3,     CheckBox1, CheckBox2,      CheckBox3, CheckBox5,  CheckBox6,
+                                 CheckBox7, CheckBox8, CheckBox9,      CheckBox10, Memo2,     Button4,
+                                 Button5,   Edit4,     Button6,        Button8,   ShellTreeView1, CheckBox11,
+                                 CheckBox12, CheckBox13, CheckBox4};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    GroupBox1->setFocusPolicy(Qt::NoFocus);
+
+    OnEvent(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    OnEvent(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    OnEvent(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    OnEvent(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    OnEvent(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    OnEvent(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    OnEvent(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+    OnEvent(ShellTreeView1, &TShellTreeView::Change, this, &TForm1::ShellTreeView1Change);
+
+    // The destination tree fills itself last and reports its first selection,
+    // which sets the destination path.
+    ShellTreeView1->setObjectTypes(TShellTreeView::otFolders);
+    ShellTreeView1->setShowRoot(false);
+    ShellTreeView1->setUseShellImages(true);
+    ShellTreeView1->setAutoRefresh(true);
+    ShellTreeView1->setRightClickSelect(true);
+    ShellTreeView1->setRoot(QStringLiteral("rfDesktop"));
+
+    // Tab goes to Button1 first: Memo1 takes no focus.
+    Button1->setFocus();
+}
+
+QCheckBox* TForm1::CheckBoxFor(const horumina::CopyOption& option) const
+{
+    return findChild<QCheckBox*>(QString::fromLatin1(option.control.data(), option.control.size()));
+}
+
+horumina::TCopyOptions TForm1::CopyOptions() const
+{
+    horumina::TCopyOptions options;
+    for (const horumina::CopyOption& option : horumina::kCopyOptions)
+        options.*option.state = CheckBoxFor(option)->isChecked();
+    return options;
+}
+
+void TForm1::Button1Click(QObject*)
+{
+    const std::string scriptPath = horumina::ComposeScriptPath(utf8(ShellComboBox1->Path()), utf8(Edit1->text()));
+    horumina::WriteScriptFile(scriptPath, horumina::ScriptFileBytes(utf8(Memo1->Text())));
+    // The folder is read afresh for the message, as the user may see it.
+    ShowMessage(qt(horumina::ScriptSavedMessage(utf8(ShellComboBox1->Path()))));
+}
+
+void TForm1::Button2Click(QObject*)
+{
+    std::string script = utf8(Memo1->Text());
+    std::string summary = utf8(Memo2->Text());
+    horumina::AddBackupEntry(script, summary, utf8(Edit2->text()), utf8(Edit3->text()), CopyOptions());
+    Memo1->SetText(qt(script));
+    Memo2->SetText(qt(summary));
+}
+
+void TForm1::Button3Click(QObject*)
+{
+    if (OpenDialog1->Execute())
+        Edit2->setText(OpenDialog1->FileName);
+}
+
+void TForm1::Button4Click(QObject*)
+{
+    std::string script = utf8(Memo1->Text());
+    std::string summary = utf8(Memo2->Text());
+    horumina::ClearBackupEntries(script, summary);
+    Memo1->SetText(qt(script));
+    Memo2->SetText(qt(summary));
+}
+
+void TForm1::Button5Click(QObject*)
+{
+    const QString newFolderPath = Edit3->text() + u'\\' + Edit4->text();
+    if (const int code = platform::CreateDirectoryOneLevel(utf8(newFolderPath)))
+        throw horumina::EInOutError(code);
+    ShowMessage(newFolderPath + kFolderCreatedSuffix);
+    ShellTreeView1->ResolveFolder(newFolderPath);
+    if (ShellTreeView1->HasSelection())
+        ShellTreeView1->RefreshSelectedNode();
+    Edit3->setText(newFolderPath);
+}
+
+void TForm1::Button6Click(QObject*)
+{
+    Form3->show();
+    Form3->raise();
+    Form3->activateWindow();
+}
+
+void TForm1::Button8Click(QObject*)
+{
+    const std::string scriptPath = horumina::ComposeScriptPath(utf8(ShellComboBox1->Path()), utf8(Edit1->text()));
+    const auto commands = horumina::TrialRunCommands(scriptPath, utf8(Edit3->text()));
+    platform::StartCommandLine(commands[0]);
+    platform::StartCommandLine(commands[1]);
+}
+
+void TForm1::ShellTreeView1Change(QObject*)
+{
+    Edit3->setText(ShellTreeView1->Path());
 }

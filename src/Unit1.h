@@ -1,12 +1,79 @@
 #pragma once
-// The main window: where the user does all the work.
+// The main window: where the user does all the work, in six numbered steps.
 
+#include "Controls.h"
+#include "CopyOptions.h"
 #include "TForm.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <array>
+
+class TShellComboBox;
+class TShellTreeView;
 
 class TForm1 : public TForm {
     Q_OBJECT
 public:
     TForm1();
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Image1;
+    QLabel* Label7;
+    QLabel* Label8;
+    QLabel* Label9;
+    QGroupBox* GroupBox1;
+    TMemo* Memo1;
+    QPushButton* Button1;
+    QLineEdit* Edit1;
+    TShellComboBox* ShellComboBox1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    QCheckBox* CheckBox1;
+    QCheckBox* CheckBox2;
+    QCheckBox* CheckBox3;
+    QCheckBox* CheckBox4;
+    QCheckBox* CheckBox5;
+    QCheckBox* CheckBox6;
+    QCheckBox* CheckBox7;
+    QCheckBox* CheckBox8;
+    QCheckBox* CheckBox9;
+    QCheckBox* CheckBox10;
+    QCheckBox* CheckBox11;
+    QCheckBox* CheckBox12;
+    QCheckBox* CheckBox13;
+    TMemo* Memo2;
+    QPushButton* Button4;
+    QPushButton* Button5;
+    QLineEdit* Edit4;
+    QPushButton* Button6;
+    QPushButton* Button8;
+    TShellTreeView* ShellTreeView1;
+    TOpenDialog* OpenDialog1;
+
+    void Button1Click(QObject* Sender);
+    void Button2Click(QObject* Sender);
+    void Button3Click(QObject* Sender);
+    void Button4Click(QObject* Sender);
+    void Button5Click(QObject* Sender);
+    void Button6Click(QObject* Sender);
+    void Button8Click(QObject* Sender);
+    void ShellTreeView1Change(QObject* Sender);
+
+private:
+    QCheckBox* CheckBoxFor(const horumina::CopyOption& option) const;
+    horumina::TCopyOptions CopyOptions() const;
 };
 
 extern TForm1* Form1;

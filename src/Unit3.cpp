@@ -1,8 +1,126 @@
 #include "Unit3.h"
 
+#include "Application.h"
+#include "Look.h"
+#include "TShellTreeView.h"
+#include "Unit1.h"
+
 TForm3* Form3 = nullptr;
+
+namespace {
+
+const QString kMailDataRoot = QStringLiteral("C:\\Documents and Settings");
+const QString kMailDataSuffix = QStringLiteral("\\Local Settings\\Application Data\\Identities");
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                    int height, bool shown)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(left, top, width, height);
+    b->setAutoDefault(true);  // Enter presses the focused button
+    b->setVisible(shown);
+    return b;
+}
+
+}  // namespace
 
 TForm3::TForm3() : TForm(QStringLiteral("バックアップするフォルダを選んでください"), QSize(342, 386))
 {
     setObjectName(QStringLiteral("Form3"));
+
+    ShellTreeView1 = new TShellTreeView(this);
+    ShellTreeView1->setObjectName(QStringLiteral("ShellTreeView1"));
+    ShellTreeView1->setGeometry(15, 65, 311, 281);
+    ShellTreeView1->setAccessibleName(QStringLiteral("バックアップするフォルダの一覧"));
+    QPalette palette = ShellTreeView1->palette();
+    palette.setColor(QPalette::Base, horumina::look::kCream);
+    ShellTreeView1->setPalette(palette);
+    ShellTreeView1->setIndentation(19);
+
+    Button1 = button(this, "Button1", QStringLiteral("決定！"), 20, 352, 301, 25, true);
+    Button2 = button(this, "Button2", QStringLiteral("お気に入り"), 16, 3, 95, 28, true);
+    Button3 = button(this, "Button3", QStringLiteral("アプリのデータ"), 120, 3, 97, 28, true);
+    Button4 = button(this, "Button4", QStringLiteral("デスクトップ"), 224, 3, 97, 28, true);
+    Button5 = button(this, "Button5", QStringLiteral("OutlookExpressなどのデータを保存（2000/XPのみ)"), 15, 35, 306, 26,
+                     true);
+    Button6 = button(this, "Button6", QStringLiteral("決定！"), 20, 350, 136, 26, false);
+    Button7 = button(this, "Button7", QStringLiteral("キャンセル"), 200, 350, 121, 26, false);
+
+    QWidget* const tabOrder[] = {ShellTreeView1, Button1, Button2, Button3, Button4, Button5, Button6, Button7};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    OnEvent(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    OnEvent(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+    OnEvent(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
+    OnEvent(Button4, &QPushButton::clicked, this, &TForm3::Button4Click);
+    OnEvent(Button5, &QPushButton::clicked, this, &TForm3::Button5Click);
+    OnEvent(Button6, &QPushButton::clicked, this, &TForm3::Button6Click);
+    OnEvent(Button7, &QPushButton::clicked, this, &TForm3::Button7Click);
+
+    ShellTreeView1->setObjectTypes(TShellTreeView::otFolders | TShellTreeView::otHidden);
+    ShellTreeView1->setShowRoot(false);
+    ShellTreeView1->setUseShellImages(true);
+    ShellTreeView1->setAutoRefresh(false);
+    ShellTreeView1->setRightClickSelect(true);
+    ShellTreeView1->setRoot(QStringLiteral("rfMyComputer"));
+}
+
+void TForm3::Button2Click(QObject*)
+{
+    ShellTreeView1->setRoot(QStringLiteral("rfFavorites"));
+}
+
+void TForm3::Button3Click(QObject*)
+{
+    ShellTreeView1->setRoot(QStringLiteral("rfAppData"));
+}
+
+void TForm3::Button4Click(QObject*)
+{
+    ShellTreeView1->setRoot(QStringLiteral("rfDesktop"));
+}
+
+void TForm3::Button1Click(QObject*)
+{
+    Form1->Edit2->setText(ShellTreeView1->Path());
+    Form3->hide();
+}
+
+void TForm3::Button5Click(QObject*)
+{
+    ShowMessage(QStringLiteral("OKをおしたらユーザー名を選んで、決定ボタンを押してください"));
+    Button6->show();
+    Button7->show();
+    Button1->hide();
+    Button5->hide();
+    Button2->setEnabled(false);
+    Button3->setEnabled(false);
+    Button4->setEnabled(false);
+    ShellTreeView1->setRoot(kMailDataRoot);
+}
+
+void TForm3::Button6Click(QObject*)
+{
+    Form1->Edit2->setText(ShellTreeView1->Path() + kMailDataSuffix);
+    Button6->hide();
+    Button7->hide();
+    Button1->show();
+    Button5->show();
+    Form3->hide();
+    Button2->setEnabled(true);
+    Button3->setEnabled(true);
+    Button4->setEnabled(true);
+}
+
+void TForm3::Button7Click(QObject*)
+{
+    Button6->hide();
+    Button7->hide();
+    Button1->show();
+    Button5->show();
+    Button2->setEnabled(true);
+    Button3->setEnabled(true);
+    Button4->setEnabled(true);
 }

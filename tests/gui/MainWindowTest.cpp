@@ -1,0 +1,368 @@
+// The main window driven through its widgets, as a user would.
+
+#include "Application.h"
+#include "GuiTest.h"
+#include "Platform.h"
+#include "TShellComboBox.h"
+#include "TShellTreeView.h"
+#include "Unit1.h"
+#include "Unit3.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString textOf(QWidget* w)
+{
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title();
+    if (auto* m = qobject_cast<TMemo*>(w))
+        return m->Text();
+    return QString();
+}
+
+std::string fileBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
+class MainWindowTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Form1->show();
+        Form1->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    }
+    void TearDown() override
+    {
+        platform::SetCommandLineHookForTesting({});
+        AppTest::TearDown();
+    }
+    void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+};
+
+TEST_F(MainWindowTest, EveryControlHasItsNamePlaceSizeAndStartText)
+{
+    struct Row {
+        const char* name;
+        const char* parent;  // nullptr: the window itself
+        QRect geometry;
+        QString text;
+    };
+    const Row rows[] = {
+        {"Label7", nullptr, {56, 8, 275, 12}, QStringLiteral("操作方法：(1)～(6)まで順番に操作すればOKです")},
+        {"Label1", nullptr, {8, 24, 321, 12}, QStringLiteral("（１）作成する実行ファイルの場所とファイル名を指定してください")},
+        {"ShellComboBox1", nullptr, {16, 40, 153, 22}, QString()},
+        {"Edit1", nullptr, {168, 40, 201, 20}, QStringLiteral("backup")},
+        {"Label2", nullptr, {8, 72, 363, 12}, QStringLiteral("（２）バックアップしたいファイルを選んでください。（対象の選択をクリック)")},
+        {"Edit2", nullptr, {16, 88, 353, 20}, QString()},
+        {"Label8", nullptr, {40, 116, 122, 12}, QStringLiteral("バックアップ対象の選択")},
+        {"Button6", nullptr, {176, 112, 73, 17}, QStringLiteral("フォルダ")},
+        {"Label9", nullptr, {264, 116, 16, 12}, QStringLiteral("OR")},
+        {"Button3", nullptr, {296, 112, 73, 17}, QStringLiteral("ファイル")},
+        {"Label3", nullptr, {8, 136, 194, 12}, QStringLiteral("（３）保存先のフォルダを選んでください")},
+        {"ShellTreeView1", nullptr, {16, 152, 353, 169}, QString()},
+        {"Edit3", nullptr, {16, 328, 353, 20}, QString()},
+        {"Edit4", nullptr, {152, 352, 113, 23}, QStringLiteral("backupfolder")},
+        {"Button5", nullptr, {272, 352, 97, 25}, QStringLiteral("フォルダ作成")},
+        {"Button2", nullptr, {272, 384, 97, 25}, QStringLiteral("選択決定")},
+        {"Label4", nullptr, {8, 392, 210, 12}, QStringLiteral("（４）選択決定ボタンを押してください　－→")},
+        {"GroupBox1", nullptr, {400, 16, 377, 385}, QStringLiteral("オプション（通常はいじらなくてOKです)")},
+        {"Label5", nullptr, {8, 416, 704, 12}, QStringLiteral("（５）保存するファイルの個数だけ（２）～（４）を繰り返してください。以下に表示されたものだけでOKであれば「作成｣ボタンをクリックしてください")},
+        {"Memo2", nullptr, {16, 432, 697, 89}, QString()},
+        {"Memo1", nullptr, {24, 432, 625, 89}, QString()},
+        {"Button1", nullptr, {720, 432, 49, 25}, QStringLiteral("作成")},
+        {"Button4", nullptr, {720, 464, 49, 25}, QStringLiteral("クリア")},
+        {"Button8", nullptr, {720, 496, 49, 25}, QStringLiteral("確認")},
+        {"Label6", nullptr, {8, 536, 689, 16}, QStringLiteral("（６）使用方法は、このマーク　　　　　　で(1)に設定したファイル名のものをダブルクリックするだけです！")},
+        {"Image1", nullptr, {216, 528, 33, 33}, QString()},
+        {"CheckBox1", nullptr, {424, 32, 337, 25}, QStringLiteral("送り側の日付が受け側の日付より新しいファイルだけをコピー")},
+        {"CheckBox2", nullptr, {424, 56, 337, 25}, QStringLiteral("エラーが発生しても，コピーを続ける")},
+        {"CheckBox3", nullptr, {424, 82, 337, 25}, QStringLiteral("コピー中に送り側と受け側の全ファイル名を表示")},
+        {"CheckBox5", nullptr, {424, 108, 337, 25}, QStringLiteral("確認メッセージなしにファイルを上書きする")},
+        {"CheckBox6", nullptr, {424, 135, 297, 25}, QStringLiteral("ファイルを作成する前に確認メッセージを出す")},
+        {"CheckBox7", nullptr, {424, 162, 305, 25}, QStringLiteral("空の場合を除いてディレクトリとサブディレクトリをコピー")},
+        {"CheckBox4", nullptr, {424, 186, 329, 25}, QStringLiteral("受け側に存在するファイルだけをコピーする")},
+        {"CheckBox8", nullptr, {424, 214, 305, 25}, QStringLiteral("読み取り専用ファイルでも上書き")},
+        {"CheckBox9", nullptr, {424, 241, 305, 25}, QStringLiteral("コピー中にファイル名を非表示")},
+        {"CheckBox10", nullptr, {424, 268, 305, 25}, QStringLiteral("短い名前を生成してコピー")},
+        {"CheckBox12", "GroupBox1", {24, 284, 337, 17}, QStringLiteral("受けフォルダがないとき，ディレクトリとして作成してコピーする")},
+        {"CheckBox13", "GroupBox1", {25, 310, 326, 21}, QStringLiteral("隠しファイルもコピーする")},
+        {"CheckBox11", "GroupBox1", {24, 357, 297, 17}, QStringLiteral("確認のために一時停止を入れる")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* w = Form1->findChild<QWidget*>(QString::fromLatin1(row.name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget()->objectName(), QString::fromLatin1(row.parent ? row.parent : "Form1"));
+        EXPECT_EQ(w->geometry(), row.geometry);
+        if (!row.text.isNull())
+            EXPECT_EQ(textOf(w), row.text);
+        EXPECT_TRUE(w->toolTip().isEmpty());
+    }
+    EXPECT_EQ(Form1->size(), QSize(792, 566));
+    EXPECT_EQ(Form1->windowIcon().isNull(), false);
+}
+
+TEST_F(MainWindowTest, LookFollowsTheWindowDescription)
+{
+    const QColor cream(255, 251, 240);
+    for (QWidget* field : std::initializer_list<QWidget*>{Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Edit4,
+                                                          Form1->Memo2, Form1->ShellTreeView1, Form1->ShellComboBox1})
+        EXPECT_EQ(field->palette().color(QPalette::Base), cream) << field->objectName().toStdString();
+    EXPECT_NE(Form1->Memo1->palette().color(QPalette::Base), cream);
+    EXPECT_EQ(Form1->Button3->palette().color(QPalette::ButtonText), QColor(Qt::blue));
+    EXPECT_EQ(Form1->Label5->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(Form1->Label7->font().bold());
+    struct Size {
+        QWidget* control;
+        int pixels;
+    };
+    for (const Size& s : {Size{Form1->Edit4, 15}, Size{Form1->Button1, 16}, Size{Form1->Button4, 16},
+                          Size{Form1->Button8, 15}, Size{Form1->Label6, 16}, Size{Form1->Edit1, 12}})
+        EXPECT_EQ(s.control->font().pixelSize(), s.pixels) << s.control->objectName().toStdString();
+    EXPECT_EQ(Form1->ShellTreeView1->indentation(), 19);
+    EXPECT_EQ(Form1->ShellComboBox1->maxVisibleItems(), 8);
+    // Memo2 covers Memo1; the window's own check boxes lie over the group box.
+    const QObjectList& kids = Form1->children();
+    EXPECT_GT(kids.indexOf(Form1->Memo2), kids.indexOf(Form1->Memo1));
+    EXPECT_GT(kids.indexOf(Form1->CheckBox1), kids.indexOf(Form1->GroupBox1));
+    EXPECT_EQ(Form1->childAt(300, 470), Form1->Memo2->viewport());
+    EXPECT_FALSE(Form1->Image1->pixmap().isNull());
+    EXPECT_EQ(Form1->Image1->pixmap().size(), QSize(31, 28));
+    for (QWidget* w : Form1->findChildren<QWidget*>())
+        if (w->parentWidget() == Form1 || w->parentWidget() == Form1->GroupBox1)
+            if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QGroupBox*>(w))
+                EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+}
+
+TEST_F(MainWindowTest, StartValues)
+{
+    EXPECT_EQ(Form1->Edit1->text(), QStringLiteral("backup"));
+    EXPECT_EQ(Form1->Edit2->text(), QString());
+    EXPECT_EQ(Form1->Edit3->text(), q(desktop));
+    EXPECT_EQ(Form1->Edit4->text(), QStringLiteral("backupfolder"));
+    EXPECT_EQ(Form1->Memo1->Text(), QString());
+    EXPECT_EQ(Form1->Memo2->Text(), QString());
+    EXPECT_EQ(Form1->ShellComboBox1->Path(), q(desktop));
+    for (QCheckBox* box : Form1->findChildren<QCheckBox*>()) {
+        const bool ticked = box == Form1->CheckBox1 || box == Form1->CheckBox2 || box == Form1->CheckBox7 ||
+                            box == Form1->CheckBox12;
+        EXPECT_EQ(box->isChecked(), ticked) << box->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, TabWalksTheControlsInOrderAndKeysNeverReachTheHiddenScript)
+{
+    // Keys typed at start must not land unseen in the script.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+    EXPECT_EQ(Form1->Memo1->Text(), QString());
+
+    const std::vector<QWidget*> order = {
+        Form1->Button1,   Form1->Edit1,     Form1->ShellComboBox1, Form1->Button2,   Form1->Button3,
+        Form1->Edit2,     Form1->Edit3,     Form1->CheckBox1,      Form1->CheckBox2, Form1->CheckBox3,
+        Form1->CheckBox5, Form1->CheckBox6, Form1->CheckBox7,      Form1->CheckBox8, Form1->CheckBox9,
+        Form1->CheckBox10, Form1->Memo2,    Form1->Button4,        Form1->Button5,   Form1->Edit4,
+        Form1->Button6,   Form1->Button8,   Form1->ShellTreeView1, Form1->CheckBox11, Form1->CheckBox12,
+        Form1->CheckBox13, Form1->CheckBox4};
+    EXPECT_EQ(QApplication::focusWidget(), order.front());
+    for (std::size_t i = 1; i <= order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i % order.size()]) << "after " << i << " tabs";
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), order.back());
+}
+
+TEST_F(MainWindowTest, DecideAppendsOneEntryPerPressWithTheOptionsOfThatMoment)
+{
+    Form1->Edit2->setText(QStringLiteral("C:\\data\\report.xls"));
+    Form1->Edit3->setText(QStringLiteral("D:\\backupfolder"));
+    press(Form1->Button2);
+    EXPECT_EQ(Form1->Memo1->Text(), QStringLiteral("XCOPY \"C:\\data\\report.xls\" \"D:\\backupfolder\" /D /C /S /I\r\n"));
+    EXPECT_EQ(Form1->Memo2->Text(), QStringLiteral("C:\\data\\report.xls  --->  D:\\backupfolder\r\n"));
+
+    // Ticked and cleared again before the press: only the final states count.
+    Form1->CheckBox4->click();
+    Form1->CheckBox1->click();
+    Form1->CheckBox11->click();
+    Form1->CheckBox5->click();
+    Form1->CheckBox5->click();
+    Form1->Edit2->setText(QStringLiteral("C:\\データ"));
+    press(Form1->Button2);
+    EXPECT_EQ(Form1->Memo1->Text(),
+              QStringLiteral("XCOPY \"C:\\data\\report.xls\" \"D:\\backupfolder\" /D /C /S /I\r\n"
+                             "XCOPY \"C:\\データ\" \"D:\\backupfolder\" /C /U /S /I\r\nPAUSE\r\n"));
+    EXPECT_EQ(Form1->Memo2->Text(),
+              QStringLiteral("C:\\data\\report.xls  --->  D:\\backupfolder\r\n"
+                             "C:\\データ  --->  D:\\backupfolder\r\nここでいったん途中経過の表示\r\n"));
+    // Nothing else changed.
+    EXPECT_EQ(Form1->Edit2->text(), QStringLiteral("C:\\データ"));
+    EXPECT_TRUE(Form1->CheckBox4->isChecked());
+
+    press(Form1->Button4);
+    EXPECT_EQ(Form1->Memo1->Text(), QString());
+    EXPECT_EQ(Form1->Memo2->Text(), QString());
+    EXPECT_TRUE(Form1->CheckBox4->isChecked());
+    EXPECT_EQ(Form1->Edit3->text(), QStringLiteral("D:\\backupfolder"));
+
+    press(Form1->Button2);
+    EXPECT_EQ(Form1->Memo1->Text(), QStringLiteral("XCOPY \"C:\\データ\" \"D:\\backupfolder\" /C /U /S /I\r\nPAUSE\r\n"));
+}
+
+TEST_F(MainWindowTest, SummaryEditsByTheUserStayAndLaterLinesFollowThem)
+{
+    Form1->Memo2->setFocus();
+    QTest::keyClicks(Form1->Memo2, QStringLiteral("note: "));
+    Form1->Edit2->setText(QStringLiteral("a"));
+    Form1->Edit3->setText(QStringLiteral("b"));
+    press(Form1->Button2);
+    EXPECT_EQ(Form1->Memo2->Text(), QStringLiteral("note: a  --->  b\r\n"));
+}
+
+TEST_F(MainWindowTest, CreateWritesTheExactBytesToBackupBatOnTheDesktopAndSaysWhere)
+{
+    Form1->Edit2->setText(QStringLiteral("C:\\データ"));
+    Form1->Edit3->setText(QStringLiteral("D:\\"));
+    press(Form1->Button2);
+    BoxCloser closer;
+    press(Form1->Button1);
+    const std::string first = "XCOPY \"C:\\\x83\x66\x81\x5B\x83\x5E\" \"D:\\\" /D /C /S /I\r\n";
+    EXPECT_EQ(fileBytes(fs::path(desktop) / "backup.bat"), first);
+    ASSERT_EQ(closer.texts().size(), 1u);
+    EXPECT_EQ(closer.texts()[0], q(desktop) + QStringLiteral("に置いておきましたよ！"));
+    EXPECT_EQ(closer.boxes()[0].title, QStringLiteral("ホルミナ"));
+
+    // More entries, then 作成 again: the whole text is written again.
+    Form1->Edit2->setText(QStringLiteral("E:\\x"));
+    press(Form1->Button2);
+    press(Form1->Button1);
+    EXPECT_EQ(fileBytes(fs::path(desktop) / "backup.bat"), first + "XCOPY \"E:\\x\" \"D:\\\" /D /C /S /I\r\n");
+    // The texts stay as they were.
+    EXPECT_EQ(Form1->Memo2->Text(), QStringLiteral("C:\\データ  --->  D:\\\r\nE:\\x  --->  D:\\\r\n"));
+
+    // An empty name gives ".bat"; an empty script a file of zero bytes.
+    Form1->Edit1->setText(QString());
+    press(Form1->Button4);
+    press(Form1->Button1);
+    EXPECT_TRUE(fs::exists(fs::path(desktop) / ".bat"));
+    EXPECT_EQ(fs::file_size(fs::path(desktop) / ".bat"), 0u);
+    EXPECT_EQ(closer.boxes().size(), 3u);
+}
+
+TEST_F(MainWindowTest, CreateRefusesWhatTheScriptFolderCannotTake)
+{
+    // A virtual folder: its display name is no folder.
+    const int computer = Form1->ShellComboBox1->findText(QStringLiteral("マイ コンピュータ"));
+    ASSERT_GE(computer, 0);
+    Form1->ShellComboBox1->setCurrentIndex(computer);
+    BoxCloser closer;
+    press(Form1->Button1);
+    ASSERT_EQ(closer.boxes().size(), 1u);
+    EXPECT_EQ(closer.boxes()[0].objectName, QStringLiteral("ErrorBox"));
+    EXPECT_EQ(closer.texts()[0], QStringLiteral("ファイル マイ コンピュータ\\backup.bat を作成できません."));
+}
+
+TEST_F(MainWindowTest, CreateRefusesACharacterShiftJisCannotHoldAndKeepsTheEarlierFile)
+{
+    Form1->Edit2->setText(QStringLiteral("a"));
+    press(Form1->Button2);
+    BoxCloser closer;
+    press(Form1->Button1);
+    const std::string earlier = fileBytes(fs::path(desktop) / "backup.bat");
+    Form1->Edit2->setText(QString::fromUtf8("C:\\ビール\xF0\x9F\x8D\xBA"));
+    press(Form1->Button2);
+    press(Form1->Button1);
+    ASSERT_EQ(closer.boxes().size(), 2u);
+    EXPECT_EQ(closer.boxes()[1].objectName, QStringLiteral("ErrorBox"));
+    EXPECT_TRUE(closer.texts()[1].contains(QStringLiteral("U+1F37A"))) << closer.texts()[1].toStdString();
+    EXPECT_EQ(fileBytes(fs::path(desktop) / "backup.bat"), earlier);
+}
+
+TEST_F(MainWindowTest, CheckHandsTheTwoCommandLinesToTheProcessStart)
+{
+    std::vector<std::string> started;
+    platform::SetCommandLineHookForTesting([&](const std::string& line) { started.push_back(line); });
+    Form1->Edit1->setText(QStringLiteral("my backup"));
+    Form1->Edit3->setText(QStringLiteral("/tmp/back up"));
+    press(Form1->Button8);
+    EXPECT_EQ(started, (std::vector<std::string>{desktop + "\\my backup.bat", "explorer /tmp/back up"}));
+
+    started.clear();
+    Form1->Edit3->setText(QString());
+    press(Form1->Button8);
+    EXPECT_EQ(started, (std::vector<std::string>{desktop + "\\my backup.bat", "explorer "}));
+}
+
+TEST_F(MainWindowTest, FileButtonFillsTheSourcePathAndCancelChangesNothing)
+{
+    const fs::path chosen = fs::path(desktop) / "report.xls";
+    std::ofstream(chosen).put('x');
+    Form1->Edit2->setText(QStringLiteral("C:\\folder from the chooser"));
+
+    auto answer = [](std::function<void(QFileDialog*)> act) {
+        QTimer::singleShot(0, [act] {
+            QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+            act(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+        });
+    };
+    answer([](QFileDialog* d) { d->reject(); });
+    press(Form1->Button3);
+    EXPECT_EQ(Form1->Edit2->text(), QStringLiteral("C:\\folder from the chooser"));
+
+    QString shownName;
+    answer([&](QFileDialog* d) {
+        d->selectFile(q(chosen.string()));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    press(Form1->Button3);
+    EXPECT_EQ(Form1->Edit2->text(), q(chosen.string()));
+
+    // The second time, the dialog starts at the file chosen the first time.
+    answer([&](QFileDialog* d) {
+        shownName = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        d->reject();
+    });
+    press(Form1->Button3);
+    EXPECT_EQ(shownName, QStringLiteral("report.xls"));
+    EXPECT_EQ(Form1->Edit2->text(), q(chosen.string()));
+}
+
+TEST_F(MainWindowTest, FolderButtonShowsOneChooserWithoutBlockingTheMainWindow)
+{
+    press(Form1->Button6);
+    EXPECT_TRUE(Form3->isVisible());
+    press(Form1->Button6);
+    EXPECT_TRUE(Form3->isVisible());
+    int shown = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        shown += w->isVisible() && qobject_cast<TForm*>(w) != nullptr;
+    EXPECT_EQ(shown, 2);
+    EXPECT_FALSE(Form3->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}

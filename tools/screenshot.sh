@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Starts ホルミナ on a virtual X screen with a scratch HOME, optionally drives
+# it with xdotool commands, and saves a screenshot of the whole screen.
+#   tools/screenshot.sh OUT.png [BUILD_DIR] [-- xdotool commands…]
+set -euo pipefail
+out=${1:?output png}
+build=${2:-build}
+shift $(( $# >= 2 ? 2 : 1 ))
+[ "${1:-}" = "--" ] && shift
+
+home=$(mktemp -d)
+mkdir -p "$home/Desktop" "$home/Documents/仕事" "$home/Music"
+trap 'rm -rf "$home"' EXIT
+
+HOME=$home XDG_CONFIG_HOME=$home/.config xvfb-run -a -s "-screen 0 1024x700x24" bash -c '
+  "$0" &
+  app=$!
+  for _ in $(seq 50); do xdotool search --name "ファイルまたはフォルダ" >/dev/null 2>&1 && break; sleep 0.2; done
+  sleep 1
+  if [ $# -gt 0 ]; then xdotool "$@"; sleep 1; fi
+  import -window root "'"$out"'"
+  kill $app
+' "$PWD/$build/src/horumina" "$@"
+echo "saved $out"
