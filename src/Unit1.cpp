@@ -58,6 +58,14 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
     return l;
 }
 
+// Labels size themselves to their text: where the substitute font runs a few
+// pixels wider than the original, the end of a step's text must not be cut.
+void fitToText(QLabel* label)
+{
+    if (label->sizeHint().width() > label->width())
+        label->resize(label->sizeHint().width(), label->height());
+}
+
 QLineEdit* edit(QWidget* parent, const char* name, const QString& text, const QString& accessibleName, int left,
                 int top, int width, int height)
 {
@@ -105,6 +113,8 @@ TForm1::TForm1() : TForm(QStringLiteral("ファイルまたはフォルダごと
     Label7->setFont(bold);
     Label8 = label(this, "Label8", QStringLiteral("バックアップ対象の選択"), 40, 116, 122, 12);
     Label9 = label(this, "Label9", QStringLiteral("OR"), 264, 116, 16, 12);
+    for (QLabel* l : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9})
+        fitToText(l);
 
     GroupBox1 = place(new QGroupBox(QStringLiteral("オプション（通常はいじらなくてOKです)"), this), "GroupBox1", 400, 16, 377, 385);
 

@@ -120,7 +120,15 @@ TEST_F(MainWindowTest, EveryControlHasItsNamePlaceSizeAndStartText)
         auto* w = Form1->findChild<QWidget*>(QString::fromLatin1(row.name));
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->parentWidget()->objectName(), QString::fromLatin1(row.parent ? row.parent : "Form1"));
-        EXPECT_EQ(w->geometry(), row.geometry);
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->pixmap().isNull()) {
+            // A label grows to its text when the font runs wider, never shrinks.
+            EXPECT_EQ(w->geometry().topLeft(), row.geometry.topLeft());
+            EXPECT_EQ(w->height(), row.geometry.height());
+            EXPECT_GE(w->width(), row.geometry.width());
+            EXPECT_LE(label->sizeHint().width(), w->width());
+        } else {
+            EXPECT_EQ(w->geometry(), row.geometry);
+        }
         if (!row.text.isNull())
             EXPECT_EQ(textOf(w), row.text);
         EXPECT_TRUE(w->toolTip().isEmpty());
