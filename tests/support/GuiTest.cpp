@@ -4,7 +4,10 @@
 #include "Unit1.h"
 #include "Unit3.h"
 
+#include "TShellTreeView.h"
+
 #include <QAbstractButton>
+#include <QMenu>
 #include <QApplication>
 #include <QTest>
 
@@ -63,4 +66,41 @@ void AppTest::TearDown()
     QApplication::processEvents();
     // No top-level window may outlive its test.
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << QApplication::topLevelWidgets().size();
+}
+
+QModelIndex TreeChild(TShellTreeView* tree, const QModelIndex& parent, const QString& name)
+{
+    tree->expand(parent);
+    QAbstractItemModel* model = tree->model();
+    if (model->canFetchMore(parent))
+        model->fetchMore(parent);
+    for (int row = 0; row < model->rowCount(parent); ++row)
+        if (model->index(row, 0, parent).data().toString() == name)
+            return model->index(row, 0, parent);
+    return {};
+}
+
+QModelIndex TreeSelect(TShellTreeView* tree, const QStringList& names)
+{
+    QModelIndex index = tree->model()->index(0, 0);
+    for (const QString& name : names) {
+        index = TreeChild(tree, index, name);
+        if (!index.isValid())
+            return index;
+    }
+    tree->setCurrentIndex(index);
+    return index;
+}
+
+void CloseNextPopupMenu()
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            menu->close();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
 }

@@ -48,3 +48,14 @@ protected:
 
 // The temporary HOME of this process; each AppTest empties it again.
 std::string TestHome();
+
+class TShellTreeView;
+class QModelIndex;
+// The node named `name` below `parent` of a folder tree, listing `parent`
+// first; an invalid index when there is none.
+QModelIndex TreeChild(TShellTreeView* tree, const QModelIndex& parent, const QString& name);
+// Selects the node at the end of a chain of display names starting below the
+// top node, expanding each step, as a user clicking through would.
+QModelIndex TreeSelect(TShellTreeView* tree, const QStringList& names);
+// Closes the next right-click menu without choosing anything.
+void CloseNextPopupMenu();

@@ -1,0 +1,157 @@
+// The destination folder: the main window's tree and フォルダ作成.
+
+#include "GuiTest.h"
+#include "TShellTreeView.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+const QString kCreated = QStringLiteral("が作成されました");
+}  // namespace
+
+class DestinationTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Form1->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    }
+    TShellTreeView* tree() const { return Form1->ShellTreeView1; }
+    QModelIndex top() const { return tree()->model()->index(0, 0); }
+    void createFolder(const QString& destination, const QString& name)
+    {
+        Form1->Edit3->setText(destination);
+        Form1->Edit4->setText(name);
+        QTest::mouseClick(Form1->Button5, Qt::LeftButton);
+    }
+};
+
+TEST_F(DestinationTest, AtStartTheDesktopIsExpandedSelectedAndTheDestination)
+{
+    EXPECT_EQ(Form1->Edit3->text(), q(desktop));
+    EXPECT_EQ(tree()->currentIndex(), top());
+    EXPECT_TRUE(tree()->isExpanded(top()));
+    EXPECT_EQ(tree()->Path(), q(desktop));
+}
+
+TEST_F(DestinationTest, SelectingAFolderMakesItTheDestination)
+{
+    fs::create_directories(fs::path(desktop) / "写真");
+    tree()->setRoot(QStringLiteral("rfDesktop"));  // same root: nothing is rebuilt
+    ASSERT_TRUE(TreeSelect(tree(), {QStringLiteral("マイ コンピュータ")}).isValid());
+    EXPECT_EQ(Form1->Edit3->text(), QStringLiteral("マイ コンピュータ"));
+    ASSERT_TRUE(TreeSelect(tree(), {QStringLiteral("マイ コンピュータ"), QStringLiteral("/")}).isValid());
+    EXPECT_EQ(Form1->Edit3->text(), QStringLiteral("/"));
+}
+
+TEST_F(DestinationTest, NewFolderInTheSelectedFolderIsMadeListedAndBecomesTheDestination)
+{
+    BoxCloser closer;
+    createFolder(q(desktop), QStringLiteral("backupfolder"));
+    const QString made = q(desktop) + QStringLiteral("\\backupfolder");
+    EXPECT_TRUE(fs::is_directory(fs::path(desktop) / "backupfolder"));
+    EXPECT_EQ(closer.texts(), std::vector<QString>{made + kCreated});
+    EXPECT_EQ(Form1->Edit3->text(), made);
+    EXPECT_EQ(tree()->currentIndex(), top());
+    EXPECT_TRUE(TreeChild(tree(), top(), QStringLiteral("backupfolder")).isValid());
+
+    // A second press with another name goes inside the first.
+    Form1->Edit4->setText(QStringLiteral("b"));
+    QTest::mouseClick(Form1->Button5, Qt::LeftButton);
+    EXPECT_TRUE(fs::is_directory(fs::path(desktop) / "backupfolder" / "b"));
+    EXPECT_EQ(Form1->Edit3->text(), made + QStringLiteral("\\b"));
+    EXPECT_EQ(closer.texts().back(), made + QStringLiteral("\\b") + kCreated);
+    EXPECT_EQ(tree()->currentIndex(), top());
+}
+
+TEST_F(DestinationTest, ATypedDestinationIsUsedAsItStands)
+{
+    fs::create_directories(fs::path(home) / "typed");
+    // A folder path ending in a separator keeps it: exactly one "\" is added.
+    const QString typed = q(home) + QStringLiteral("/typed/");
+    BoxCloser closer;
+    createFolder(typed, QStringLiteral("新しいフォルダ"));
+    EXPECT_TRUE(fs::is_directory(fs::path(home) / "typed" / "新しいフォルダ"));
+    EXPECT_EQ(closer.texts(), std::vector<QString>{typed + QStringLiteral("\\新しいフォルダ") + kCreated});
+    EXPECT_EQ(Form1->Edit3->text(), typed + QStringLiteral("\\新しいフォルダ"));
+    EXPECT_EQ(tree()->currentIndex(), top());
+}
+
+TEST_F(DestinationTest, RefusedCreationShowsTheIoErrorAndChangesNothing)
+{
+    fs::create_directories(fs::path(desktop) / "exists");
+    struct Case {
+        const char* name;
+        QString destination, folderName, error;
+    };
+    const Case cases[] = {
+        {"an existing name", q(desktop), QStringLiteral("exists"), QStringLiteral("I/O エラー (183)")},
+        {"an empty name names the destination itself", q(desktop), QString(), QStringLiteral("I/O エラー (183)")},
+        {"a missing parent", q(desktop) + QStringLiteral("\\missing"), QStringLiteral("x"),
+         QStringLiteral("不正なファイル名です.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxCloser closer;
+        createFolder(c.destination, c.folderName);
+        ASSERT_EQ(closer.boxes().size(), 1u);
+        EXPECT_EQ(closer.boxes()[0].objectName, QStringLiteral("ErrorBox"));
+        EXPECT_EQ(closer.texts()[0], c.error);
+        EXPECT_EQ(Form1->Edit3->text(), c.destination);
+        EXPECT_EQ(tree()->currentIndex(), top());
+    }
+    EXPECT_FALSE(fs::exists(fs::path(desktop) / "missing"));
+}
+
+TEST_F(DestinationTest, AnEmptyDestinationMakesTheFolderAtTheRoot)
+{
+    // "\" + name names a folder at the root of the current drive; here "/".
+    const std::string name = "horumina-test-" + std::to_string(getpid());
+    const bool mayWrite = access("/", W_OK) == 0;
+    BoxCloser closer;
+    createFolder(QString(), q(name));
+    if (mayWrite) {
+        EXPECT_TRUE(fs::is_directory("/" + name));
+        fs::remove("/" + name);
+        EXPECT_EQ(closer.texts(), std::vector<QString>{QStringLiteral("\\") + q(name) + kCreated});
+        EXPECT_EQ(Form1->Edit3->text(), QStringLiteral("\\") + q(name));
+    } else {
+        EXPECT_EQ(closer.texts(), std::vector<QString>{QStringLiteral("ファイルへのアクセスが拒否されました.")});
+    }
+}
+
+TEST_F(DestinationTest, AFolderMadeByAnotherProgramIsListedWithoutAnyAction)
+{
+    fs::create_directories(fs::path(desktop) / "from another program");
+    QTRY_VERIFY(TreeChild(tree(), top(), QStringLiteral("from another program")).isValid());
+    fs::remove(fs::path(desktop) / "from another program");
+    QTRY_VERIFY(!TreeChild(tree(), top(), QStringLiteral("from another program")).isValid());
+    EXPECT_EQ(Form1->Edit3->text(), q(desktop));
+}
+
+TEST_F(DestinationTest, RightClickLeavesTheDestinationAlone)
+{
+    fs::create_directories(fs::path(desktop) / "target");
+    tree()->RefreshSelectedNode();
+    const QModelIndex target = TreeChild(tree(), top(), QStringLiteral("target"));
+    ASSERT_TRUE(target.isValid());
+    const QPoint at = tree()->visualRect(target).center();
+    CloseNextPopupMenu();
+    QTest::mouseClick(tree()->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, tree()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree()->viewport(), &menu);
+    EXPECT_EQ(Form1->Edit3->text(), q(desktop));
+    EXPECT_EQ(tree()->currentIndex(), top());
+}
