@@ -13,6 +13,8 @@ mkdir -p "$home/Desktop" "$home/Documents/仕事" "$home/Music"
 trap 'rm -rf "$home"' EXIT
 
 HOME=$home XDG_CONFIG_HOME=$home/.config xvfb-run -a -s "-screen 0 1024x700x24" bash -c '
+  # A window manager draws the title bars, where there is one (openbox).
+  command -v openbox >/dev/null && { openbox >/dev/null 2>&1 & sleep 1; }
   "$0" &
   app=$!
   for _ in $(seq 50); do xdotool search --name "ファイルまたはフォルダ" >/dev/null 2>&1 && break; sleep 0.2; done

@@ -62,6 +62,9 @@ void TApplication::Initialize()
     QFont::insertSubstitution(horumina::look::FontFamily(), horumina::look::FontSubstitute());
     QApplication::setFont(horumina::look::UiFont());
     QApplication::setQuitOnLastWindowClosed(false);
+    // Desktops name the task-bar entry after the installed .desktop file
+    // (Name=ホルミナ) and take its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("horumina"));
     horumina::shell::SetErrorSink([](const std::exception& error) {
         if (Application)
             Application->HandleException(error);
