@@ -10,6 +10,7 @@
 #include "TShellComboBox.h"
 #include "TShellTreeView.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -268,6 +269,49 @@ TEST_F(ShellControlsTest, NodeRefreshKeepsExpansionSelectionAndScrollPosition)
     EXPECT_TRUE(tree.isExpanded(inner));
     EXPECT_EQ(children(tree, inner), (QStringList{QStringLiteral("deep"), QStringLiteral("deep2")}));
     EXPECT_EQ(tree.verticalScrollBar()->value(), 10);
+}
+
+// Qt's model checker watches every insertion, removal and move that a
+// refresh or a rename makes, and complains through qWarning.
+TEST_F(ShellControlsTest, ModelStaysConsistentThroughRefreshAndRename)
+{
+    static QStringList complaints;
+    complaints.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        complaints << m;
+    });
+    for (const char* name : {"a/c", "a/e/deep", "a/g", "a/i"})
+        fs::create_directories(desktop + "/" + name);
+    TShellTreeView tree;
+    setUpTree(tree, q(desktop + "/a"));
+    {
+        QAbstractItemModelTester tester(tree.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        tree.expand(child(tree, top(tree), QStringLiteral("e")));
+
+        for (const char* name : {"a/b", "a/d", "a/z"})
+            fs::create_directories(desktop + "/" + name);
+        fs::remove(desktop + "/a/c");
+        fs::remove(desktop + "/a/g");
+        fs::remove(desktop + "/a/i");
+        tree.RefreshSelectedNode();
+        EXPECT_EQ(children(tree, top(tree)), (QStringList{QStringLiteral("b"), QStringLiteral("d"),
+                                                          QStringLiteral("e"), QStringLiteral("inner"),
+                                                          QStringLiteral("z")}));
+
+        QAbstractItemModel* model = tree.model();
+        EXPECT_TRUE(model->setData(child(tree, top(tree), QStringLiteral("e")), QStringLiteral("y")));
+        EXPECT_TRUE(model->setData(child(tree, top(tree), QStringLiteral("z")), QStringLiteral("a")));
+        EXPECT_EQ(children(tree, top(tree)), (QStringList{QStringLiteral("a"), QStringLiteral("b"),
+                                                          QStringLiteral("d"), QStringLiteral("inner"),
+                                                          QStringLiteral("y")}));
+        // What was listed below a renamed folder lives under its new path.
+        const QModelIndex deep = child(tree, child(tree, top(tree), QStringLiteral("y")), QStringLiteral("deep"));
+        select(tree, deep);
+        EXPECT_EQ(tree.Path(), q(desktop + "/a/y/deep"));
+        tree.setRoot(q(desktop + "/b"));  // small roots only: the checker reads all it can reach
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(complaints.filter(QStringLiteral("FAIL")).isEmpty()) << complaints.join(u'\n').toStdString();
 }
 
 TEST_F(ShellControlsTest, RefreshOfAVanishedFolderSelectsTheFolderAboveIt)
