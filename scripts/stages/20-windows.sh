@@ -45,7 +45,7 @@ mkdir -p "$HOME/Desktop" "$WINEPREFIX"
 # holds a pipe open can keep a reader waiting.
 stop_wine() { wineserver -k >/dev/null 2>&1 || true; }
 trap stop_wine EXIT
-wineserver -p </dev/null >/dev/null 2>&1
+wineserver -p </dev/null >/dev/null 2>&1 || echo "(a wine server for this prefix runs already)"
 wineboot -i </dev/null >/dev/null 2>&1
 echo "wine ready after $((SECONDS - started)) s"
 
