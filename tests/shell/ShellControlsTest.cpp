@@ -11,6 +11,7 @@
 #include "TShellTreeView.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -527,6 +528,21 @@ TEST_F(ShellControlsTest, FolderBoxValueIsTheSelectedItemsPath)
     EXPECT_LT(rowOf(FolderKind::Drive, "/"), rowOf(FolderKind::Home));
     box.setCurrentIndex(-1);
     EXPECT_EQ(box.Path(), QString());
+}
+
+TEST_F(ShellControlsTest, FolderBoxListShowsEightLines)
+{
+    for (int i = 0; i < 12; ++i)
+        fs::create_directories(desktop + "/folder" + std::to_string(i));
+    TShellComboBox box;
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    box.showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.view()->isVisible(); }));
+    const int row = box.view()->visualRect(box.model()->index(0, 0)).height();
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(box.view()->viewport()->height() / row, 8);
+    box.hidePopup();
 }
 
 }  // namespace
