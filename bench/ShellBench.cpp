@@ -133,9 +133,10 @@ int main(int argc, char** argv)
     const auto expand = reporter.seconds.find("BM_TreeExpand");
     if (scan != reporter.seconds.end() && expand != reporter.seconds.end() && scan->second > 0) {
         const double ratio = expand->second / scan->second;
-        std::printf("\nExpanding %d subfolders in the tree: %.2f ms; std::filesystem scan: %.2f ms; "
-                    "ratio %.2fx (goal: at most 3x)\n",
-                    kFolders, expand->second * 1e3, scan->second * 1e3, ratio);
+        std::printf(
+            "\nExpanding %d subfolders in the tree: %.2f ms; std::filesystem scan: %.2f ms; "
+            "ratio %.2fx (goal: at most 3x)\n",
+            kFolders, expand->second * 1e3, scan->second * 1e3, ratio);
     }
     return 0;
 }

@@ -44,7 +44,8 @@ ShellFolder folderAt(const std::string& path)
 void appendSubfolders(std::vector<ShellFolder>& out, const std::string& path, bool includeHidden)
 {
     std::vector<std::string> names = platform::ListSubfolders(path, includeHidden);
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return NameLess(a, b); });
     out.reserve(out.size() + names.size());
     for (std::string& name : names) {
         std::string child = platform::ChildPath(path, name);
@@ -62,10 +63,22 @@ std::optional<ShellFolder> homeUnderDesktop(const ShellFolder& desktop)
 
 }  // namespace
 
-std::string_view DesktopDisplayName() { return "デスクトップ"; }
-std::string_view MyComputerDisplayName() { return "マイ コンピュータ"; }
-std::string_view FavoritesDisplayName() { return "お気に入り"; }
-std::string_view HomeDisplayName() { return "ホーム"; }
+std::string_view DesktopDisplayName()
+{
+    return "デスクトップ";
+}
+std::string_view MyComputerDisplayName()
+{
+    return "マイ コンピュータ";
+}
+std::string_view FavoritesDisplayName()
+{
+    return "お気に入り";
+}
+std::string_view HomeDisplayName()
+{
+    return "ホーム";
+}
 
 std::string SelectedPath(const ShellFolder& folder)
 {
@@ -136,15 +149,16 @@ std::optional<ShellFolder> SpecialFolderOf(SpecialFolder folder)
     if (where.kind == Kind::Missing)
         return std::nullopt;
     switch (folder) {
-    case SpecialFolder::Desktop:
-        return ShellFolder{FolderKind::Desktop, where.path, std::string(DesktopDisplayName())};
-    case SpecialFolder::MyComputer:
-        return ShellFolder{FolderKind::MyComputer, {}, std::string(MyComputerDisplayName())};
-    case SpecialFolder::Favorites:
-        return ShellFolder{FolderKind::Favorites, where.kind == Kind::FileSystem ? where.path : std::string(),
-                           std::string(FavoritesDisplayName())};
-    case SpecialFolder::AppData:
-        return ShellFolder{FolderKind::Folder, where.path, lastElement(where.path)};
+        case SpecialFolder::Desktop:
+            return ShellFolder{FolderKind::Desktop, where.path, std::string(DesktopDisplayName())};
+        case SpecialFolder::MyComputer:
+            return ShellFolder{FolderKind::MyComputer, {}, std::string(MyComputerDisplayName())};
+        case SpecialFolder::Favorites:
+            return ShellFolder{FolderKind::Favorites,
+                               where.kind == Kind::FileSystem ? where.path : std::string(),
+                               std::string(FavoritesDisplayName())};
+        case SpecialFolder::AppData:
+            return ShellFolder{FolderKind::Folder, where.path, lastElement(where.path)};
     }
     return std::nullopt;
 }
@@ -172,24 +186,24 @@ std::vector<ShellFolder> ListChildren(const ShellFolder& folder, bool includeHid
 {
     std::vector<ShellFolder> out;
     switch (folder.kind) {
-    case FolderKind::Desktop:
-        out.push_back({FolderKind::MyComputer, {}, std::string(MyComputerDisplayName())});
-        if (std::optional<ShellFolder> home = homeUnderDesktop(folder))
-            out.push_back(*home);
-        break;
-    case FolderKind::MyComputer:
-        for (platform::Place& drive : platform::SpecialFolderItems(SpecialFolder::MyComputer))
-            out.push_back({FolderKind::Drive, std::move(drive.path), std::move(drive.displayName)});
-        return out;
-    case FolderKind::Favorites:
-        if (folder.isVirtual()) {
-            for (platform::Place& place : platform::SpecialFolderItems(SpecialFolder::Favorites))
-                out.push_back({FolderKind::Place, std::move(place.path), std::move(place.displayName)});
+        case FolderKind::Desktop:
+            out.push_back({FolderKind::MyComputer, {}, std::string(MyComputerDisplayName())});
+            if (std::optional<ShellFolder> home = homeUnderDesktop(folder))
+                out.push_back(*home);
+            break;
+        case FolderKind::MyComputer:
+            for (platform::Place& drive : platform::SpecialFolderItems(SpecialFolder::MyComputer))
+                out.push_back({FolderKind::Drive, std::move(drive.path), std::move(drive.displayName)});
             return out;
-        }
-        break;
-    default:
-        break;
+        case FolderKind::Favorites:
+            if (folder.isVirtual()) {
+                for (platform::Place& place : platform::SpecialFolderItems(SpecialFolder::Favorites))
+                    out.push_back({FolderKind::Place, std::move(place.path), std::move(place.displayName)});
+                return out;
+            }
+            break;
+        default:
+            break;
     }
     if (!folder.isVirtual())
         appendSubfolders(out, folder.path, includeHidden);
@@ -199,15 +213,15 @@ std::vector<ShellFolder> ListChildren(const ShellFolder& folder, bool includeHid
 bool HasChildren(const ShellFolder& folder, bool includeHidden)
 {
     switch (folder.kind) {
-    case FolderKind::Desktop:
-    case FolderKind::MyComputer:
-        return true;  // My Computer, and "/" or the drives below it
-    case FolderKind::Favorites:
-        if (folder.isVirtual())
-            return !platform::SpecialFolderItems(SpecialFolder::Favorites).empty();
-        break;
-    default:
-        break;
+        case FolderKind::Desktop:
+        case FolderKind::MyComputer:
+            return true;  // My Computer, and "/" or the drives below it
+        case FolderKind::Favorites:
+            if (folder.isVirtual())
+                return !platform::SpecialFolderItems(SpecialFolder::Favorites).empty();
+            break;
+        default:
+            break;
     }
     return !folder.isVirtual() && platform::HasSubfolders(folder.path, includeHidden);
 }

@@ -64,5 +64,7 @@ const horumina::shell::ShellFolder* TShellComboBox::folderAt(int row) const
 
 int TShellComboBox::levelAt(int row) const
 {
-    return row < 0 || static_cast<std::size_t>(row) >= items_.size() ? 0 : items_[static_cast<std::size_t>(row)].level;
+    return row < 0 || static_cast<std::size_t>(row) >= items_.size()
+               ? 0
+               : items_[static_cast<std::size_t>(row)].level;
 }

@@ -70,7 +70,8 @@ TShellTreeView::TShellTreeView(QWidget* parent) : QTreeView(parent), model_(new 
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     setAnimated(false);
 
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TShellTreeView::onSelectionChanged);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TShellTreeView::onSelectionChanged);
     connect(this, &QTreeView::expanded, model_, &ShellTreeModel::list);
     connect(model_, &ShellTreeModel::folderRenamed, this, [this](const QModelIndex& renamed) {
         if (!isSameOrAncestor(renamed, lastSelected_))

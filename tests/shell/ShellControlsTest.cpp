@@ -113,7 +113,8 @@ TEST_F(ShellControlsTest, FirstFillingListsExpandsSelectsAndReportsTheTop)
     EXPECT_EQ(tree.Root(), QStringLiteral("rfDesktop"));
     EXPECT_EQ(tree.Path(), q(desktop));
     EXPECT_TRUE(tree.isExpanded(top(tree)));
-    EXPECT_EQ(children(tree, top(tree)), (QStringList{kMyComputer, kHome, QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(children(tree, top(tree)),
+              (QStringList{kMyComputer, kHome, QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_EQ(tree.indentation(), 19);
 }
 
@@ -278,15 +279,15 @@ TEST_F(ShellControlsTest, ModelStaysConsistentThroughRefreshAndRename)
 {
     static QStringList complaints;
     complaints.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-        complaints << m;
-    });
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { complaints << m; });
     for (const char* name : {"a/c", "a/e/deep", "a/g", "a/i"})
         fs::create_directories(desktop + "/" + name);
     TShellTreeView tree;
     setUpTree(tree, q(desktop + "/a"));
     {
-        QAbstractItemModelTester tester(tree.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        QAbstractItemModelTester tester(tree.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::Warning);
         tree.expand(child(tree, top(tree), QStringLiteral("e")));
 
         for (const char* name : {"a/b", "a/d", "a/z"})
@@ -295,18 +296,19 @@ TEST_F(ShellControlsTest, ModelStaysConsistentThroughRefreshAndRename)
         fs::remove(desktop + "/a/g");
         fs::remove(desktop + "/a/i");
         tree.RefreshSelectedNode();
-        EXPECT_EQ(children(tree, top(tree)), (QStringList{QStringLiteral("b"), QStringLiteral("d"),
-                                                          QStringLiteral("e"), QStringLiteral("inner"),
-                                                          QStringLiteral("z")}));
+        EXPECT_EQ(children(tree, top(tree)),
+                  (QStringList{QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("e"),
+                               QStringLiteral("inner"), QStringLiteral("z")}));
 
         QAbstractItemModel* model = tree.model();
         EXPECT_TRUE(model->setData(child(tree, top(tree), QStringLiteral("e")), QStringLiteral("y")));
         EXPECT_TRUE(model->setData(child(tree, top(tree), QStringLiteral("z")), QStringLiteral("a")));
-        EXPECT_EQ(children(tree, top(tree)), (QStringList{QStringLiteral("a"), QStringLiteral("b"),
-                                                          QStringLiteral("d"), QStringLiteral("inner"),
-                                                          QStringLiteral("y")}));
+        EXPECT_EQ(children(tree, top(tree)),
+                  (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d"),
+                               QStringLiteral("inner"), QStringLiteral("y")}));
         // What was listed below a renamed folder lives under its new path.
-        const QModelIndex deep = child(tree, child(tree, top(tree), QStringLiteral("y")), QStringLiteral("deep"));
+        const QModelIndex deep =
+            child(tree, child(tree, top(tree), QStringLiteral("y")), QStringLiteral("deep"));
         select(tree, deep);
         EXPECT_EQ(tree.Path(), q(desktop + "/a/y/deep"));
         tree.setRoot(q(desktop + "/b"));  // small roots only: the checker reads all it can reach
@@ -425,7 +427,8 @@ TEST_F(ShellControlsTest, RightClickMenuActsOnThatFolderAndMovesNoSelection)
     // The press and release reach the view; the menu comes with the context
     // menu event that the window system sends along.
     QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, row.center());
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, row.center(), tree.viewport()->mapToGlobal(row.center()));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, row.center(),
+                                tree.viewport()->mapToGlobal(row.center()));
     QApplication::sendEvent(tree.viewport(), &menuEvent);
     picker.stop();
 
@@ -452,7 +455,8 @@ TEST_F(ShellControlsTest, InPlaceRenameRenamesOnDiskOrReportsTheRefusal)
     EXPECT_TRUE(fs::is_directory(desktop + "/zed/inner"));
     EXPECT_EQ(tree.Path(), q(desktop + "/zed"));
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(children(tree, top(tree)), (QStringList{kMyComputer, kHome, QStringLiteral("b"), QStringLiteral("zed")}));
+    EXPECT_EQ(children(tree, top(tree)),
+              (QStringList{kMyComputer, kHome, QStringLiteral("b"), QStringLiteral("zed")}));
     EXPECT_FALSE(model->flags(top(tree)).testFlag(Qt::ItemIsEditable));
     EXPECT_FALSE(model->flags(child(tree, top(tree), kHome)).testFlag(Qt::ItemIsEditable));
 
@@ -465,7 +469,8 @@ TEST_F(ShellControlsTest, InPlaceRenameRenamesOnDiskOrReportsTheRefusal)
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_TRUE(errors.empty());  // not from inside the editor's commit
     EXPECT_TRUE(QTest::qWaitFor([&] { return !errors.empty(); }));
-    EXPECT_EQ(errors, std::vector<std::string>{std::string("%s に名前を変更できませんでした。").replace(0, 2, "zed")});
+    EXPECT_EQ(errors, std::vector<std::string>{
+                          std::string("%s に名前を変更できませんでした。").replace(0, 2, "zed")});
     EXPECT_TRUE(child(tree, top(tree), QStringLiteral("b")).isValid());
     EXPECT_TRUE(fs::is_directory(desktop + "/b"));
     EXPECT_EQ(tree.Path(), q(desktop + "/zed"));

@@ -189,9 +189,9 @@ TEST_F(ShellNamespaceTest, DesktopListsMyComputerHomeThenItsFoldersByName)
 
     const ShellFolder top = ResolveRoot("rfDesktop");
     const std::vector<ShellFolder> children = ListChildren(top, false);
-    EXPECT_EQ(names(children), (std::vector<std::string>{std::string(MyComputerDisplayName()),
-                                                         std::string(HomeDisplayName()), "alpha", "Beta", "gamma",
-                                                         "link", "Zeta"}));
+    EXPECT_EQ(names(children),
+              (std::vector<std::string>{std::string(MyComputerDisplayName()), std::string(HomeDisplayName()),
+                                        "alpha", "Beta", "gamma", "link", "Zeta"}));
     EXPECT_EQ(children[1].path, home);
     EXPECT_EQ(children[2].path, desktop + "/alpha");
 
@@ -221,8 +221,8 @@ TEST_F(ShellNamespaceTest, HasChildrenCountsOnlyWhatTheListingWouldShow)
         bool has;
     };
     const Case cases[] = {
-        {"withSub", false, true},    {"onlyFiles", false, false}, {"onlyHidden", false, false},
-        {"onlyHidden", true, true},  {"onlyLink", false, true},   {"brokenLink", false, false},
+        {"withSub", false, true},   {"onlyFiles", false, false}, {"onlyHidden", false, false},
+        {"onlyHidden", true, true}, {"onlyLink", false, true},   {"brokenLink", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -248,17 +248,23 @@ TEST_F(ShellNamespaceTest, FavoritesListUserDirectoriesAndLocalBookmarks)
     fs::create_directories(home + "/plain");
     write(home + "/.config/user-dirs.dirs",
           "XDG_MUSIC_DIR=\"$HOME/Musik\"\nXDG_VIDEOS_DIR=\"$HOME/\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
-    write(home + "/.config/gtk-3.0/bookmarks",
-          "file://" + home + "/my%20projects Projects\n"
-          "sftp://example.org/srv Server\n"
-          "file://" + home + "/missing Missing\n"
-          "file://" + home + "/Documents Again\n"
-          "file://" + home + "/plain\n");
+    write(home + "/.config/gtk-3.0/bookmarks", "file://" + home +
+                                                   "/my%20projects Projects\n"
+                                                   "sftp://example.org/srv Server\n"
+                                                   "file://" +
+                                                   home +
+                                                   "/missing Missing\n"
+                                                   "file://" +
+                                                   home +
+                                                   "/Documents Again\n"
+                                                   "file://" +
+                                                   home + "/plain\n");
 
     const std::vector<ShellFolder> places = ListChildren(ResolveRoot("rfFavorites"), false);
     // Desktop and Documents by their defaults, Music as configured; Videos
     // points at $HOME (switched off) and Pictures is missing.
-    EXPECT_EQ(names(places), (std::vector<std::string>{"Desktop", "Documents", "Musik", "Projects", "plain"}));
+    EXPECT_EQ(names(places),
+              (std::vector<std::string>{"Desktop", "Documents", "Musik", "Projects", "plain"}));
     EXPECT_EQ(places[3].path, home + "/my projects");
     EXPECT_EQ(places[3].kind, FolderKind::Place);
 }
@@ -281,7 +287,8 @@ TEST_F(ShellNamespaceTest, RenameKeepsTheParentAndRefusesWhatItCannotDo)
             Rename(renamed, bad);
             ADD_FAILURE() << "renamed to " << bad;
         } catch (const horumina::ERenameError& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("%s に名前を変更できませんでした。").replace(0, 2, bad));
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("%s に名前を変更できませんでした。").replace(0, 2, bad));
         }
     }
     EXPECT_TRUE(fs::is_directory(desktop + "/new"));

@@ -40,7 +40,8 @@ int main(int argc, char** argv)
     layout->addWidget(chooserPath, 2, 1);
 
     QObject::connect(box, &QComboBox::currentIndexChanged, [&] { boxPath->setText(box->Path()); });
-    QObject::connect(destination, &TShellTreeView::Change, [&] { destinationPath->setText(destination->Path()); });
+    QObject::connect(destination, &TShellTreeView::Change,
+                     [&] { destinationPath->setText(destination->Path()); });
     QObject::connect(chooser, &TShellTreeView::Change, [&] { chooserPath->setText(chooser->Path()); });
     boxPath->setText(box->Path());
 
