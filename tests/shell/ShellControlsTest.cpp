@@ -412,28 +412,42 @@ TEST_F(ShellControlsTest, RightClickMenuActsOnThatFolderAndMovesNoSelection)
     changes = 0;
 
     QStringList seen;
+    int choice = 0;
     QTimer picker;
     QObject::connect(&picker, &QTimer::timeout, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu)
             return;
+        seen.clear();
         for (QAction* action : menu->actions())
             seen << action->text();
-        menu->setActiveAction(menu->actions().value(0));
+        menu->setActiveAction(menu->actions().value(choice));
         QTest::keyClick(menu, Qt::Key_Return);
     });
     picker.start(5);
-    const QRect row = tree.visualRect(child(tree, top(tree), QStringLiteral("b")));
-    // The press and release reach the view; the menu comes with the context
-    // menu event that the window system sends along.
-    QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, row.center());
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, row.center(),
-                                tree.viewport()->mapToGlobal(row.center()));
-    QApplication::sendEvent(tree.viewport(), &menuEvent);
-    picker.stop();
+    const QModelIndex b = child(tree, top(tree), QStringLiteral("b"));
+    const QPoint at = tree.visualRect(b).center();
+    const auto rightClick = [&] {
+        // The press and release reach the view; the menu comes with the
+        // context menu event that the window system sends along.
+        QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree.viewport(), &menuEvent);
+    };
 
+    rightClick();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("開く"), QStringLiteral("名前の変更")}));
     EXPECT_EQ(launched, std::vector<std::string>{"explorer " + desktop + "/b"});
+
+    choice = 1;
+    rightClick();
+    picker.stop();
+    auto* editor = tree.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("b"));
+    EXPECT_TRUE(editor->geometry().intersects(tree.visualRect(b)));
+    QTest::keyClick(editor, Qt::Key_Escape);
+
     EXPECT_EQ(tree.Path(), q(desktop));
     EXPECT_EQ(changes, 0);
 }
