@@ -28,6 +28,25 @@ QString qt(const std::string& text)
 
 const QString kFolderCreatedSuffix = QStringLiteral("が作成されました");
 
+// Whether a path holds a character that ends a line of the script: the memo
+// turns each of these into CR LF (U+FDD0 and U+FDD1 are its document's frame
+// marks), and cmd would read what follows as a command of its own.
+bool holdsLineBreak(const QString& path)
+{
+    for (QChar c : path) {
+        switch (c.unicode()) {
+        case u'\r':
+        case u'\n':
+        case 0x2028:
+        case 0x2029:
+        case 0xFDD0:
+        case 0xFDD1: return true;
+        default: break;
+        }
+    }
+    return false;
+}
+
 template <typename Control>
 Control* place(Control* control, const char* name, int left, int top, int width, int height)
 {
@@ -249,6 +268,11 @@ void TForm1::Button1Click(QObject*)
 
 void TForm1::Button2Click(QObject*)
 {
+    // A pasted line keeps its line break; a folder name on Linux may hold one.
+    if (holdsLineBreak(Edit2->text()))
+        throw horumina::ELineBreakError(horumina::ELineBreakError::Path::Source);
+    if (holdsLineBreak(Edit3->text()))
+        throw horumina::ELineBreakError(horumina::ELineBreakError::Path::Destination);
     std::string script = utf8(Memo1->Text());
     std::string summary = utf8(Memo2->Text());
     horumina::AddBackupEntry(script, summary, utf8(Edit2->text()), utf8(Edit3->text()), CopyOptions());

@@ -73,6 +73,12 @@ ERenameError::ERenameError(std::string_view newName)
 {
 }
 
+ELineBreakError::ELineBreakError(Path path)
+    : Exception(std::string(path == Path::Source ? "バックアップ対象" : "保存先") +
+                "のパスに改行が含まれているため、追加しませんでした")
+{
+}
+
 EEncodingError::EEncodingError(char32_t character)
     : Exception(encodingMessage(character)), character_(character)
 {

@@ -49,6 +49,15 @@ public:
     explicit ERenameError(std::string_view newName);
 };
 
+// A source or destination path holding a line break: its backup entry would
+// not stay one line of the script, and what follows the break would run as a
+// command of its own.
+class ELineBreakError : public Exception {
+public:
+    enum class Path { Source, Destination };
+    explicit ELineBreakError(Path path);
+};
+
 // A character of the script that Shift-JIS (code page 932) cannot hold.
 class EEncodingError : public Exception {
 public:

@@ -1,4 +1,455 @@
-// Bad input driven through the main window: what the user sees, and what is
-// left on disk afterwards.
+// Bad input driven through the main window. Each row is what a user typed or
+// what happened around them, what they then see, and what the disk holds
+// afterwards: the file they already had must never be lost or half-written,
+// and nothing may be left behind in the folder.
 
+#include "Application.h"
 #include "GuiTest.h"
+#include "TShellComboBox.h"
+#include "TShellTreeView.h"
+#include "Unit1.h"
+#include "Unit3.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
+
+namespace fs = std::filesystem;
+
+class BadInputTest;
+
+namespace {
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+std::string fileBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Everything below a folder: each file by its bytes, each folder as "<dir>".
+using Listing = std::map<std::string, std::string>;
+
+Listing listing(const fs::path& folder)
+{
+    Listing out;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).generic_string();
+        if (entry.is_symlink())
+            out[name] = "<link>";
+        else if (entry.is_directory())
+            out[name] = "<dir>";
+        else
+            out[name] = fileBytes(entry.path());
+    }
+    return out;
+}
+
+std::string describe(const Listing& l)
+{
+    std::ostringstream out;
+    for (const auto& [name, content] : l)
+        out << "  " << name << " (" << (content == "<dir>" ? std::string("folder") : std::to_string(content.size()) + " bytes")
+            << ")\n";
+    return out.str();
+}
+
+// The texts the user reads.
+const QString kSavedSuffix = QStringLiteral("に置いておきましたよ！");
+const QString kWriteError = QStringLiteral("ストリームへの書き込みエラー.");
+QString cannotCreate(const QString& path)
+{
+    return QStringLiteral("ファイル ") + path + QStringLiteral(" を作成できません.");
+}
+QString cannotEncode(const QString& character, const char* code)
+{
+    return QStringLiteral("文字 「") + character + QStringLiteral("」(") + QString::fromLatin1(code) +
+           QStringLiteral(") はバッチファイルの文字コード (Shift-JIS) で表せないため、ファイルを作成しませんでした.");
+}
+const QString kSourceLineBreak = QStringLiteral("バックアップ対象のパスに改行が含まれているため、追加しませんでした.");
+const QString kDestinationLineBreak = QStringLiteral("保存先のパスに改行が含まれているため、追加しませんでした.");
+
+// The script the user saved last time, on the desktop before every row.
+const std::string kEarlier = "XCOPY \"C:\\old\" \"D:\\old\" /D /C /S /I\r\n";
+
+// A source path of exactly 5,000 characters, deep in Japanese folders, and
+// its Shift-JIS bytes.
+QString longSource()
+{
+    QString path = QStringLiteral("C:\\");
+    for (int i = 0; i < 1249; ++i)
+        path += QStringLiteral("データ\\");
+    return path + u'x';
+}
+std::string longSourceBytes()
+{
+    std::string bytes = "C:\\";
+    for (int i = 0; i < 1249; ++i)
+        bytes += "\x83\x66\x81\x5B\x83\x5E\\";
+    return bytes + 'x';
+}
+
+struct Seen {
+    QString objectName;  // "MessageBox" or "ErrorBox"
+    QString text;
+};
+
+// "{D}" in a row stands for the desktop folder's path.
+struct Row {
+    const char* name;
+    // What the user typed or pasted; a destination left out is what the
+    // folder tree put there.
+    QString scriptName = QStringLiteral("backup");
+    QString source;
+    std::optional<QString> destination = std::nullopt;
+    // Folders on the desktop when the program starts (so that the folder box
+    // lists them), and the one chosen there as the script folder.
+    std::vector<std::string> foldersAtStart = {};
+    const char* scriptFolderItem = nullptr;
+    // What else happened before the presses.
+    std::function<void(BadInputTest&)> meanwhile = {};
+    // 選択決定 refuses the paths, so the user does not go on to 作成.
+    bool refusedAtDecide = false;
+    // What the user sees, box by box.
+    std::vector<Seen> seen;
+    // Where below the desktop the new script went, and its bytes; empty when
+    // nothing on disk may change.
+    std::string savedAs = {};
+    std::string bytes = {};
+};
+
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+}  // namespace
+
+class BadInputTest : public AppTest, public ::testing::WithParamInterface<Row> {
+public:
+    const std::string& Desktop() const { return desktop; }
+
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        writeFile(fs::path(desktop) / "backup.bat", kEarlier);
+        if (!GetParam().foldersAtStart.empty()) {
+            for (const std::string& folder : GetParam().foldersAtStart)
+                fs::create_directories(fs::path(desktop) / folder);
+            StartAgain();
+        }
+        Form1->show();
+        Form1->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    }
+
+    void TearDown() override
+    {
+        if (!mounted_.empty()) {
+            EXPECT_EQ(umount2(mounted_.c_str(), MNT_DETACH), 0) << std::strerror(errno);
+        }
+        if (limited_) {
+            setrlimit(RLIMIT_FSIZE, &savedLimit_);
+            std::signal(SIGXFSZ, savedXfsz_);
+        }
+        AppTest::TearDown();
+    }
+
+    QString D(QString text) const { return text.replace(QStringLiteral("{D}"), q(desktop)); }
+    std::string D(std::string text) const
+    {
+        for (std::size_t at; (at = text.find("{D}")) != std::string::npos;)
+            text.replace(at, 3, desktop);
+        return text;
+    }
+
+    // The script folder fills up during the save: a small disk of its own
+    // (a tmpfs) with one page left, or, where mounting is refused, a file-size
+    // limit of one page that stops the write the same way.
+    void FillDiskLeavingOnePage(const fs::path& folder)
+    {
+        if (mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0) {
+            mounted_ = folder.string();
+            writeFile(folder / "backup.bat", kEarlier);
+            struct statvfs vfs {};
+            ASSERT_EQ(statvfs(folder.c_str(), &vfs), 0);
+            const std::size_t free = vfs.f_bavail * vfs.f_frsize;
+            ASSERT_GT(free, 4096u);
+            writeFile(folder / "photos.jpg", std::string(free - 4096, 'p'));
+            ASSERT_EQ(fs::file_size(folder / "photos.jpg"), free - 4096);
+            RecordProperty("disk", "tmpfs of 64 KiB");
+            return;
+        }
+        const int mountError = errno;
+        writeFile(folder / "backup.bat", kEarlier);
+        rlimit limit{};
+        if (getrlimit(RLIMIT_FSIZE, &savedLimit_) != 0)
+            GTEST_SKIP() << "cannot mount a small disk (" << std::strerror(mountError)
+                         << ") nor read the file-size limit";
+        limit = savedLimit_;
+        limit.rlim_cur = 4096;
+        savedXfsz_ = std::signal(SIGXFSZ, SIG_IGN);
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            std::signal(SIGXFSZ, savedXfsz_);
+            GTEST_SKIP() << "cannot mount a small disk (" << std::strerror(mountError)
+                         << ") nor lower the file-size limit (" << std::strerror(errno) << ")";
+        }
+        limited_ = true;
+        RecordProperty("disk", "file-size limit of 4 KiB (mount refused)");
+    }
+
+private:
+    // The program as it starts, with whatever the desktop now holds.
+    void StartAgain()
+    {
+        delete Form3;
+        delete Form1;
+        Form3 = nullptr;
+        Form1 = nullptr;
+        delete Application;
+        QApplication::processEvents();
+        new TApplication();
+        Application->Initialize();
+        Application->Title = QStringLiteral("ホルミナ");
+        Application->CreateForm(Form1);
+        Application->CreateForm(Form3);
+    }
+
+    std::string mounted_;
+    bool limited_ = false;
+    rlimit savedLimit_{};
+    void (*savedXfsz_)(int) = SIG_DFL;
+};
+
+namespace {
+
+// Typed the way odd texts usually arrive: pasted over what the field holds.
+void paste(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+}
+
+std::vector<Row> Rows()
+{
+    const QString saved = QStringLiteral("{D}") + kSavedSuffix;
+    const QString longName(5000, u'b');
+    return {
+        {.name = "EmptySourceAndDestination",
+         .source = QString(),
+         .destination = QString(),
+         .seen = {{QStringLiteral("MessageBox"), saved}},
+         .savedAs = "backup.bat",
+         .bytes = "XCOPY \"\" \"\" /D /C /S /I\r\n"},
+        {.name = "BlanksQuotesAndCmdMarksGoInUnescaped",
+         .source = QStringLiteral("C:\\my files\\say \"hi\"\\100% & more"),
+         .destination = QStringLiteral("D:\\a^b !c! 50%"),
+         .seen = {{QStringLiteral("MessageBox"), saved}},
+         .savedAs = "backup.bat",
+         .bytes = "XCOPY \"C:\\my files\\say \"hi\"\\100% & more\" \"D:\\a^b !c! 50%\" /D /C /S /I\r\n"},
+        {.name = "JapanesePathsAndNameGoInAsShiftJis",
+         .scriptName = QStringLiteral("毎日"),
+         .source = QStringLiteral("C:\\データ\\写真"),
+         .destination = QStringLiteral("D:\\バックアップ"),
+         .seen = {{QStringLiteral("MessageBox"), saved}},
+         .savedAs = "毎日.bat",
+         .bytes = "XCOPY \"C:\\\x83\x66\x81\x5B\x83\x5E\\\x8E\xCA\x90\x5E\" "
+                  "\"D:\\\x83\x6F\x83\x62\x83\x4E\x83\x41\x83\x62\x83\x76\" /D /C /S /I\r\n"},
+        {.name = "SourceOutsideShiftJisIsRefusedAtCreate",
+         .source = QStringLiteral("C:\\Users\\한글"),
+         .destination = QStringLiteral("D:\\backup"),
+         .seen = {{QStringLiteral("ErrorBox"), cannotEncode(QStringLiteral("한"), "U+D55C")}}},
+        {.name = "DestinationOutsideShiftJisIsRefusedAtCreate",
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("D:\\Café"),
+         .seen = {{QStringLiteral("ErrorBox"), cannotEncode(QStringLiteral("é"), "U+00E9")}}},
+        // The name is the file system's, not part of the file's bytes: any
+        // character it can hold will do.
+        {.name = "ScriptNameOutsideShiftJisNamesTheFile",
+         .scriptName = QString::fromUtf8("backup\xF0\x9F\x8D\xBA"),
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("D:\\backup"),
+         .seen = {{QStringLiteral("MessageBox"), saved}},
+         .savedAs = "backup\xF0\x9F\x8D\xBA.bat",
+         .bytes = "XCOPY \"C:\\data\" \"D:\\backup\" /D /C /S /I\r\n"},
+        {.name = "PathsOf5000Characters",
+         .source = longSource(),
+         .destination = QStringLiteral("D:\\") + QString(4997, u'd'),
+         .seen = {{QStringLiteral("MessageBox"), saved}},
+         .savedAs = "backup.bat",
+         .bytes = "XCOPY \"" + longSourceBytes() + "\" \"D:\\" + std::string(4997, 'd') + "\" /D /C /S /I\r\n"},
+        {.name = "ScriptNameOf5000Characters",
+         .scriptName = longName,
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("D:\\backup"),
+         .seen = {{QStringLiteral("ErrorBox"), cannotCreate(QStringLiteral("{D}\\") + longName + QStringLiteral(".bat"))}}},
+        {.name = "BackslashInScriptNameToAMissingFolder",
+         .scriptName = QStringLiteral("old\\backup"),
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("D:\\backup"),
+         .seen = {{QStringLiteral("ErrorBox"), cannotCreate(QStringLiteral("{D}\\old\\backup.bat"))}}},
+        // Either separator leads into a folder, as on Windows; the message
+        // names the script folder all the same.
+        {.name = "SlashInScriptNameIntoAnExistingFolder",
+         .scriptName = QStringLiteral("2024/backup"),
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("D:\\backup"),
+         .meanwhile = [](BadInputTest& t) { fs::create_directory(fs::path(t.Desktop()) / "2024"); },
+         .seen = {{QStringLiteral("MessageBox"), saved}},
+         .savedAs = "2024/backup.bat",
+         .bytes = "XCOPY \"C:\\data\" \"D:\\backup\" /D /C /S /I\r\n"},
+        {.name = "ScriptFolderRemovedAfterItWasChosen",
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("D:\\backup"),
+         .foldersAtStart = {"スクリプト"},
+         .scriptFolderItem = "スクリプト",
+         .meanwhile = [](BadInputTest& t) { fs::remove_all(fs::path(t.Desktop()) / "スクリプト"); },
+         .seen = {{QStringLiteral("ErrorBox"), cannotCreate(QStringLiteral("{D}/スクリプト\\backup.bat"))}}},
+        {.name = "ScriptFolderReplacedByAFile",
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("D:\\backup"),
+         .foldersAtStart = {"スクリプト"},
+         .scriptFolderItem = "スクリプト",
+         .meanwhile =
+             [](BadInputTest& t) {
+                 fs::remove_all(fs::path(t.Desktop()) / "スクリプト");
+                 writeFile(fs::path(t.Desktop()) / "スクリプト", "not a folder\n");
+             },
+         .seen = {{QStringLiteral("ErrorBox"), cannotCreate(QStringLiteral("{D}/スクリプト\\backup.bat"))}}},
+        {.name = "FolderAtTheScriptPath",
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("D:\\backup"),
+         .meanwhile =
+             [](BadInputTest& t) {
+                 fs::remove(fs::path(t.Desktop()) / "backup.bat");
+                 fs::create_directory(fs::path(t.Desktop()) / "backup.bat");
+                 writeFile(fs::path(t.Desktop()) / "backup.bat" / "keep.txt", "kept\n");
+             },
+         .seen = {{QStringLiteral("ErrorBox"), cannotCreate(QStringLiteral("{D}\\backup.bat"))}}},
+        // The tree drops the folder and falls back to the nearest one still
+        // there; the program goes on with it.
+        {.name = "DestinationFolderDeletedWhileTheTreeWatchesIt",
+         .source = QStringLiteral("C:\\data"),
+         .meanwhile =
+             [](BadInputTest& t) {
+                 TShellTreeView* tree = Form1->ShellTreeView1;
+                 const QModelIndex top = tree->model()->index(0, 0);
+                 const fs::path folder = fs::path(t.Desktop()) / "保存先";
+                 fs::create_directories(folder / "2024");
+                 ASSERT_TRUE(QTest::qWaitFor([&] { return TreeChild(tree, top, QStringLiteral("保存先")).isValid(); }));
+                 ASSERT_TRUE(TreeSelect(tree, {QStringLiteral("保存先"), QStringLiteral("2024")}).isValid());
+                 ASSERT_EQ(Form1->Edit3->text(), q((folder / "2024").string()));
+                 ASSERT_EQ(tree->watchedFolder(), q((folder / "2024").string()));
+                 fs::remove_all(folder);
+                 EXPECT_TRUE(QTest::qWaitFor([&] { return !TreeChild(tree, top, QStringLiteral("保存先")).isValid(); }));
+                 EXPECT_EQ(tree->currentIndex(), top);
+                 EXPECT_EQ(Form1->Edit3->text(), q(t.Desktop()));
+             },
+         .seen = {{QStringLiteral("MessageBox"), saved}},
+         .savedAs = "backup.bat",
+         .bytes = "XCOPY \"C:\\data\" \"{D}\" /D /C /S /I\r\n"},
+        {.name = "DiskFillsDuringTheSave",
+         .source = longSource(),
+         .destination = QStringLiteral("D:\\backup"),
+         .foldersAtStart = {"USBメモリ"},
+         .scriptFolderItem = "USBメモリ",
+         .meanwhile = [](BadInputTest& t) { t.FillDiskLeavingOnePage(fs::path(t.Desktop()) / "USBメモリ"); },
+         .seen = {{QStringLiteral("ErrorBox"), kWriteError}}},
+        // A line copied with its line break, or a text holding a line
+        // separator, would split the entry: the rest of the path would run
+        // as a command of its own.
+        {.name = "LineBreakPastedWithTheSource",
+         .source = QStringLiteral("C:\\data\r\n"),
+         .destination = QStringLiteral("D:\\backup"),
+         .refusedAtDecide = true,
+         .seen = {{QStringLiteral("ErrorBox"), kSourceLineBreak}}},
+        {.name = "LineSeparatorInTheDestination",
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("D:\\backup\u2028DEL /S /Q C:\\"),
+         .refusedAtDecide = true,
+         .seen = {{QStringLiteral("ErrorBox"), kDestinationLineBreak}}},
+    };
+}
+
+}  // namespace
+
+TEST_P(BadInputTest, WhatTheUserSeesAndWhatStaysOnDisk)
+{
+    const Row& row = GetParam();
+    if (row.scriptFolderItem) {
+        const int item = Form1->ShellComboBox1->findText(QString::fromUtf8(row.scriptFolderItem));
+        ASSERT_GE(item, 0);
+        Form1->ShellComboBox1->setCurrentIndex(item);
+    }
+    paste(Form1->Edit1, row.scriptName);
+    paste(Form1->Edit2, row.source);
+    if (row.destination)
+        paste(Form1->Edit3, *row.destination);
+    ASSERT_EQ(Form1->Edit1->text(), row.scriptName);
+    ASSERT_EQ(Form1->Edit2->text(), row.source);
+    if (row.meanwhile) {
+        row.meanwhile(*this);
+        if (HasFatalFailure() || IsSkipped())
+            return;
+    }
+    const Listing before = listing(desktop);
+
+    BoxCloser closer;
+    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+    if (!row.refusedAtDecide)
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+
+    ASSERT_EQ(closer.boxes().size(), row.seen.size());
+    for (std::size_t i = 0; i < row.seen.size(); ++i) {
+        EXPECT_EQ(closer.boxes()[i].objectName, row.seen[i].objectName);
+        EXPECT_EQ(closer.boxes()[i].text, D(row.seen[i].text));
+    }
+
+    // The entry holds the fields exactly, whether or not the save went
+    // through, and a refused entry leaves both texts alone.
+    const QString source = Form1->Edit2->text();
+    const QString destination = Form1->Edit3->text();
+    EXPECT_EQ(Form1->Memo1->Text(), row.refusedAtDecide ? QString()
+                                                        : QStringLiteral("XCOPY \"") + source + QStringLiteral("\" \"") +
+                                                              destination + QStringLiteral("\" /D /C /S /I\r\n"));
+    EXPECT_EQ(Form1->Memo2->Text(), row.refusedAtDecide
+                                        ? QString()
+                                        : source + QStringLiteral("  --->  ") + destination + QStringLiteral("\r\n"));
+
+    Listing expected = before;
+    if (!row.savedAs.empty())
+        expected[row.savedAs] = D(row.bytes);
+    const Listing after = listing(desktop);
+    EXPECT_TRUE(after == expected) << "before:\n" << describe(before) << "after:\n" << describe(after);
+    if (!row.savedAs.empty()) {
+        EXPECT_TRUE(after.count(row.savedAs) && after.at(row.savedAs) == D(row.bytes)) << row.savedAs;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadInputTest, ::testing::ValuesIn(Rows()),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
