@@ -163,10 +163,15 @@ TEST_F(MainWindowTest, LookFollowsTheWindowDescription)
     EXPECT_EQ(Form1->childAt(300, 470), Form1->Memo2->viewport());
     EXPECT_FALSE(Form1->Image1->pixmap().isNull());
     EXPECT_EQ(Form1->Image1->pixmap().size(), QSize(31, 28));
-    for (QWidget* w : Form1->findChildren<QWidget*>())
-        if (w->parentWidget() == Form1 || w->parentWidget() == Form1->GroupBox1)
-            if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QGroupBox*>(w))
-                EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+    // Every control without a caption of its own has a name for screen readers.
+    for (QWidget* w : Form1->findChildren<QWidget*>()) {
+        const bool control = w->parentWidget() == Form1 || w->parentWidget() == Form1->GroupBox1;
+        const bool captioned = (qobject_cast<QLabel*>(w) && w != Form1->Image1) ||
+                               qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w);
+        if (control && !captioned) {
+            EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(MainWindowTest, StartValues)
