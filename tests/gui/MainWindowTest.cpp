@@ -129,8 +129,9 @@ TEST_F(MainWindowTest, EveryControlHasItsNamePlaceSizeAndStartText)
         } else {
             EXPECT_EQ(w->geometry(), row.geometry);
         }
-        if (!row.text.isNull())
+        if (!row.text.isNull()) {
             EXPECT_EQ(textOf(w), row.text);
+        }
         EXPECT_TRUE(w->toolTip().isEmpty());
     }
     EXPECT_EQ(Form1->size(), QSize(792, 566));
