@@ -47,21 +47,6 @@ bool holdsLineBreak(const QString& path)
     return false;
 }
 
-template <typename Control>
-Control* place(Control* control, const char* name, int left, int top, int width, int height)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(left, top, width, height);
-    return control;
-}
-
-void setCream(QWidget* field)
-{
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, horumina::look::kCream);
-    field->setPalette(palette);
-}
-
 void setTextColour(QWidget* control, const QColor& colour)
 {
     QPalette palette = control->palette();
@@ -72,7 +57,7 @@ void setTextColour(QWidget* control, const QColor& colour)
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)
 {
-    auto* l = place(new QLabel(text, parent), name, left, top, width, height);
+    auto* l = Place(new QLabel(text, parent), name, left, top, width, height);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
 }
@@ -88,19 +73,10 @@ void fitToText(QLabel* label)
 QLineEdit* edit(QWidget* parent, const char* name, const QString& text, const QString& accessibleName, int left,
                 int top, int width, int height)
 {
-    auto* e = place(new QLineEdit(text, parent), name, left, top, width, height);
-    setCream(e);
+    auto* e = Place(new QLineEdit(text, parent), name, left, top, width, height);
+    SetFieldColour(e);
     e->setAccessibleName(accessibleName);
     return e;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
-                    int height)
-{
-    auto* b = place(new QPushButton(caption, parent), name, left, top, width, height);
-    // Enter presses the focused button, as on the system the scripts are for.
-    b->setAutoDefault(true);
-    return b;
 }
 
 }  // namespace
@@ -121,7 +97,7 @@ TForm1::TForm1() : TForm(QStringLiteral("ファイルまたはフォルダごと
     setTextColour(Label5, Qt::red);
     Label6 = label(this, "Label6", QStringLiteral("（６）使用方法は、このマーク　　　　　　で(1)に設定したファイル名のものをダブルクリックするだけです！"), 8, 536, 689, 16);
     Label6->setFont(UiFont(16));
-    Image1 = place(new QLabel(this), "Image1", 216, 528, 33, 33);
+    Image1 = Place(new QLabel(this), "Image1", 216, 528, 33, 33);
     Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/batchmark.jpg")));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setScaledContents(false);
@@ -135,9 +111,9 @@ TForm1::TForm1() : TForm(QStringLiteral("ファイルまたはフォルダごと
     for (QLabel* l : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9})
         fitToText(l);
 
-    GroupBox1 = place(new QGroupBox(QStringLiteral("オプション（通常はいじらなくてOKです)"), this), "GroupBox1", 400, 16, 377, 385);
+    GroupBox1 = Place(new QGroupBox(QStringLiteral("オプション（通常はいじらなくてOKです)"), this), "GroupBox1", 400, 16, 377, 385);
 
-    Memo1 = place(new TMemo(this), "Memo1", 24, 432, 625, 89);
+    Memo1 = Place(new TMemo(this), "Memo1", 24, 432, 625, 89);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -146,15 +122,15 @@ TForm1::TForm1() : TForm(QStringLiteral("ファイルまたはフォルダごと
     Memo1->setFocusPolicy(Qt::NoFocus);
     Memo1->setAccessibleName(QStringLiteral("バッチファイルの内容"));
 
-    Button1 = button(this, "Button1", QStringLiteral("作成"), 720, 432, 49, 25);
+    Button1 = MakeButton(this, "Button1", QStringLiteral("作成"), 720, 432, 49, 25);
     Button1->setFont(UiFont(16));
     Edit1 = edit(this, "Edit1", QStringLiteral("backup"), QStringLiteral("作成するファイル名"), 168, 40, 201, 20);
-    ShellComboBox1 = place(new TShellComboBox(this), "ShellComboBox1", 16, 40, 153, 22);
-    setCream(ShellComboBox1);
+    ShellComboBox1 = Place(new TShellComboBox(this), "ShellComboBox1", 16, 40, 153, 22);
+    SetFieldColour(ShellComboBox1);
     ShellComboBox1->setMaxVisibleItems(8);
     ShellComboBox1->setAccessibleName(QStringLiteral("作成するファイルの場所"));
-    Button2 = button(this, "Button2", QStringLiteral("選択決定"), 272, 384, 97, 25);
-    Button3 = button(this, "Button3", QStringLiteral("ファイル"), 296, 112, 73, 17);
+    Button2 = MakeButton(this, "Button2", QStringLiteral("選択決定"), 272, 384, 97, 25);
+    Button3 = MakeButton(this, "Button3", QStringLiteral("ファイル"), 296, 112, 73, 17);
     setTextColour(Button3, Qt::blue);
     Edit2 = edit(this, "Edit2", QString(), QStringLiteral("バックアップするファイルまたはフォルダ"), 16, 88, 353, 20);
     Edit3 = edit(this, "Edit3", QString(), QStringLiteral("保存先のフォルダ"), 16, 328, 353, 20);
@@ -179,7 +155,7 @@ TForm1::TForm1() : TForm(QStringLiteral("ファイルまたはフォルダごと
     auto makeBox = [this](const Box& box) {
         const horumina::CopyOption* option = horumina::FindCopyOption(box.name);
         QWidget* parent = box.inGroup ? static_cast<QWidget*>(GroupBox1) : this;
-        auto* check = place(new QCheckBox(QString::fromUtf8(option->caption.data(), option->caption.size()), parent),
+        auto* check = Place(new QCheckBox(QString::fromUtf8(option->caption.data(), option->caption.size()), parent),
                             box.name, box.left, box.top, box.width, box.height);
         check->setChecked(option->tickedAtStart);
         *box.member = check;
@@ -187,24 +163,24 @@ TForm1::TForm1() : TForm(QStringLiteral("ファイルまたはフォルダごと
     for (const Box& box : boxes)
         makeBox(box);
 
-    Memo2 = place(new TMemo(this), "Memo2", 16, 432, 697, 89);
-    setCream(Memo2);
+    Memo2 = Place(new TMemo(this), "Memo2", 16, 432, 697, 89);
+    SetFieldColour(Memo2);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->setAccessibleName(QStringLiteral("追加したバックアップの一覧"));
-    Button4 = button(this, "Button4", QStringLiteral("クリア"), 720, 464, 49, 25);
+    Button4 = MakeButton(this, "Button4", QStringLiteral("クリア"), 720, 464, 49, 25);
     Button4->setFont(UiFont(16));
-    Button5 = button(this, "Button5", QStringLiteral("フォルダ作成"), 272, 352, 97, 25);
+    Button5 = MakeButton(this, "Button5", QStringLiteral("フォルダ作成"), 272, 352, 97, 25);
     // The hint stays a property: hints are switched off for the whole window.
     Button5->setProperty("Hint", QStringLiteral("フォルダがないときだけ、左に新しく作るフォルダ名を入れてからクリックしてください。"));
     Edit4 = edit(this, "Edit4", QStringLiteral("backupfolder"), QStringLiteral("新しく作るフォルダの名前"), 152, 352, 113, 23);
     Edit4->setFont(UiFont(15));
-    Button6 = button(this, "Button6", QStringLiteral("フォルダ"), 176, 112, 73, 17);
-    Button8 = button(this, "Button8", QStringLiteral("確認"), 720, 496, 49, 25);
+    Button6 = MakeButton(this, "Button6", QStringLiteral("フォルダ"), 176, 112, 73, 17);
+    Button8 = MakeButton(this, "Button8", QStringLiteral("確認"), 720, 496, 49, 25);
     Button8->setFont(UiFont(15));
 
-    ShellTreeView1 = place(new TShellTreeView(this), "ShellTreeView1", 16, 152, 353, 169);
-    setCream(ShellTreeView1);
+    ShellTreeView1 = Place(new TShellTreeView(this), "ShellTreeView1", 16, 152, 353, 169);
+    SetFieldColour(ShellTreeView1);
     ShellTreeView1->setIndentation(19);
     ShellTreeView1->setAccessibleName(QStringLiteral("保存先のフォルダの一覧"));
 

@@ -1,7 +1,7 @@
 #include "Unit3.h"
 
 #include "Application.h"
-#include "Look.h"
+#include "Controls.h"
 #include "TShellTreeView.h"
 #include "Unit1.h"
 
@@ -12,40 +12,28 @@ namespace {
 const QString kMailDataRoot = QStringLiteral("C:\\Documents and Settings");
 const QString kMailDataSuffix = QStringLiteral("\\Local Settings\\Application Data\\Identities");
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
-                    int height, bool shown)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(left, top, width, height);
-    b->setAutoDefault(true);  // Enter presses the focused button
-    b->setVisible(shown);
-    return b;
-}
-
 }  // namespace
 
 TForm3::TForm3() : TForm(QStringLiteral("バックアップするフォルダを選んでください"), QSize(342, 386))
 {
     setObjectName(QStringLiteral("Form3"));
 
-    ShellTreeView1 = new TShellTreeView(this);
-    ShellTreeView1->setObjectName(QStringLiteral("ShellTreeView1"));
-    ShellTreeView1->setGeometry(15, 65, 311, 281);
+    ShellTreeView1 = Place(new TShellTreeView(this), "ShellTreeView1", 15, 65, 311, 281);
     ShellTreeView1->setAccessibleName(QStringLiteral("バックアップするフォルダの一覧"));
-    QPalette palette = ShellTreeView1->palette();
-    palette.setColor(QPalette::Base, horumina::look::kCream);
-    ShellTreeView1->setPalette(palette);
+    SetFieldColour(ShellTreeView1);
     ShellTreeView1->setIndentation(19);
 
-    Button1 = button(this, "Button1", QStringLiteral("決定！"), 20, 352, 301, 25, true);
-    Button2 = button(this, "Button2", QStringLiteral("お気に入り"), 16, 3, 95, 28, true);
-    Button3 = button(this, "Button3", QStringLiteral("アプリのデータ"), 120, 3, 97, 28, true);
-    Button4 = button(this, "Button4", QStringLiteral("デスクトップ"), 224, 3, 97, 28, true);
-    Button5 = button(this, "Button5", QStringLiteral("OutlookExpressなどのデータを保存（2000/XPのみ)"), 15, 35, 306, 26,
-                     true);
-    Button6 = button(this, "Button6", QStringLiteral("決定！"), 20, 350, 136, 26, false);
-    Button7 = button(this, "Button7", QStringLiteral("キャンセル"), 200, 350, 121, 26, false);
+    Button1 = MakeButton(this, "Button1", QStringLiteral("決定！"), 20, 352, 301, 25);
+    Button2 = MakeButton(this, "Button2", QStringLiteral("お気に入り"), 16, 3, 95, 28);
+    Button3 = MakeButton(this, "Button3", QStringLiteral("アプリのデータ"), 120, 3, 97, 28);
+    Button4 = MakeButton(this, "Button4", QStringLiteral("デスクトップ"), 224, 3, 97, 28);
+    Button5 = MakeButton(this, "Button5", QStringLiteral("OutlookExpressなどのデータを保存（2000/XPのみ)"), 15, 35, 306, 26);
+    Button6 = MakeButton(this, "Button6", QStringLiteral("決定！"), 20, 350, 136, 26);
+    Button7 = MakeButton(this, "Button7", QStringLiteral("キャンセル"), 200, 350, 121, 26);
+
+    // The decide and cancel buttons of mail-data mode start hidden.
+    Button6->hide();
+    Button7->hide();
 
     QWidget* const tabOrder[] = {ShellTreeView1, Button1, Button2, Button3, Button4, Button5, Button6, Button7};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)

@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QString>
 
 // A multi-line memo whose Text is the whole text with CR LF between lines,
@@ -30,3 +31,21 @@ public:
 private:
     QWidget* owner_;
 };
+
+// Names a control after its member and puts it at its place (pixels in its
+// parent's client area).
+template <typename Control>
+Control* Place(Control* control, const char* name, int left, int top, int width, int height)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+// A push button that Enter presses while it has the focus, as on the system
+// the scripts are for.
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                        int height);
+
+// The colour of every field the user types in or picks from.
+void SetFieldColour(QWidget* field);
