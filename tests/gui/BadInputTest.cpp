@@ -225,17 +225,8 @@ private:
     // The program as it starts, with whatever the desktop now holds.
     void StartAgain()
     {
-        delete Form3;
-        delete Form1;
-        Form3 = nullptr;
-        Form1 = nullptr;
-        delete Application;
-        QApplication::processEvents();
-        new TApplication();
-        Application->Initialize();
-        Application->Title = QStringLiteral("ホルミナ");
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form3);
+        EndProgram();
+        StartProgram();
     }
 
     std::string mounted_;

@@ -49,6 +49,11 @@ void AppTest::SetUp()
     desktop = home + "/Desktop";
     fs::create_directories(desktop);
 
+    StartProgram();
+}
+
+void AppTest::StartProgram()
+{
     new TApplication();
     Application->Initialize();
     Application->Title = QStringLiteral("ホルミナ");
@@ -56,7 +61,7 @@ void AppTest::SetUp()
     Application->CreateForm(Form3);
 }
 
-void AppTest::TearDown()
+void AppTest::EndProgram()
 {
     delete Form3;
     delete Form1;
@@ -64,6 +69,11 @@ void AppTest::TearDown()
     Form1 = nullptr;
     delete Application;
     QApplication::processEvents();
+}
+
+void AppTest::TearDown()
+{
+    EndProgram();
     // No top-level window may outlive its test.
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << QApplication::topLevelWidgets().size();
 }

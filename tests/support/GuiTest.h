@@ -42,6 +42,10 @@ class AppTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Start-up as Project1 does it, and the end of the program; a test may
+    // end and start the program again, as a user restarting it would.
+    void StartProgram();
+    void EndProgram();
     std::string home;     // the temporary home folder
     std::string desktop;  // its Desktop folder
 };
