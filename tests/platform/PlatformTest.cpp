@@ -44,6 +44,11 @@ TEST(Cp932, RefusesWhatTheCodePageCannotHoldAndNamesIt)
         {"한글", U'\uD55C'},
         {"ok\xFFno", U'\uFFFD'},               // not UTF-8 at all
         {"cut \xE3\x83", U'\uFFFD'},           // a sequence cut short
+        // Look-alikes that would come back as other characters: the yen sign
+        // as a backslash would move a path elsewhere.
+        {"C:\\a\u00A5b", U'\u00A5'},
+        {"\u301C", U'\u301C'},
+        {"\xC0\x80", U'\uFFFD'},           // an overlong NUL, no character at all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.utf8);
