@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The Windows side: the plain C++ parts (script core, platform layer, shell
-# namespace) cross-built with mingw-w64 and tested under wine; the 32-bit
-# Windows build compiled too (this machine cannot run 32-bit code).
+# ホルミナ as a Windows program: Qt for Windows built from Debian's source
+# (once, cached outside the checkout), then the program and every suite
+# cross-built with mingw-w64 against it and run under wine: the suites on the
+# offscreen platform, the program itself in a real window on a virtual
+# display, and the zip a user downloads in a fresh prefix. The 32-bit build of
+# the plain parts is compiled too (this machine cannot run 32-bit code).
 # Safe to run again: installs only what is missing, reuses the build folders.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -12,7 +15,9 @@ started=$SECONDS
 # The -posix compilers: the -win32 flavour has no std::thread/std::mutex.
 i686=g++-mingw-w64-i686-posix
 apt-cache show "$i686" >/dev/null 2>&1 || i686=g++-mingw-w64-i686
-packages=(g++-mingw-w64-x86-64-posix "$i686" wine wine64 locales googletest cmake ninja-build)
+packages=(g++-mingw-w64-x86-64-posix "$i686" wine wine64 locales googletest cmake ninja-build
+          qt6-base-dev qt6-translations-l10n xz-utils patch
+          xvfb x11-utils openbox xdotool imagemagick fonts-ipafont-gothic)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -26,34 +31,38 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
-configure() {  # build folder, toolchain file
-  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHORUMINA_WITH_GUI=OFF \
-    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/$2" >/dev/null
-}
 
-# --- 64-bit: build and test under wine ------------------------------------------
+# --- Qt for Windows ----------------------------------------------------------------
+qt_started=$SECONDS
+qt_prefix=$(bash scripts/build-qt-windows.sh | tail -n1)
+echo "Qt for Windows ready after $((SECONDS - qt_started)) s: $qt_prefix"
+
+# --- 64-bit: the program and every suite, under wine ----------------------------
 win64=$top/build-win64
-configure "$win64" toolchain-mingw64.cmake
+cmake -S . -B "$win64" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw64.cmake" -DHORUMINA_QT_PREFIX="$qt_prefix" >/dev/null
 cmake --build "$win64" -j "$jobs"
+cmake --build "$win64" --target horumina_zip
 
 # The prefix (wine's C: drive) and the HOME it links the user folders into
-# both live in the build folder; ctest sets the same for every test.
-export WINEPREFIX=$win64/wineprefix WINEDEBUG=-all HOME=$win64/wine-home
-mkdir -p "$HOME/Desktop" "$WINEPREFIX"
-# One persistent server and a ready prefix before the first test, detached
-# from our output: otherwise every test pays the start-up, and a server that
-# holds a pipe open can keep a reader waiting.
-stop_wine() { wineserver -k >/dev/null 2>&1 || true; }
+# both live in the build folder; ctest sets the same for every test. One
+# persistent server before the first test: otherwise every test pays its
+# start-up.
+. scripts/windows/common.sh
+mkdir -p "$win64/wine-home/Desktop"
+HOME=$win64/wine-home prepare_prefix "$win64/wineprefix"
 trap stop_wine EXIT
-wineserver -p </dev/null >/dev/null 2>&1 || echo "(a wine server for this prefix runs already)"
-wineboot -i </dev/null >/dev/null 2>&1
 echo "wine ready after $((SECONDS - started)) s"
+HOME=$win64/wine-home ctest --test-dir "$win64" --output-on-failure -j "$jobs"
+stop_wine
 
-ctest --test-dir "$win64" --output-on-failure -j "$jobs"
+bash scripts/windows/check-real-window.sh "$win64/bin" "$win64/real-window" "$win64/real-window.png"
+bash scripts/windows/check-zip.sh "$win64"/horumina-*-win64.zip "$win64/zip-check"
 
-# --- 32-bit: build only -----------------------------------------------------------
+# --- 32-bit: the plain parts, built only -------------------------------------
 win32=$top/build-win32
-configure "$win32" toolchain-mingw32.cmake
+cmake -S . -B "$win32" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHORUMINA_WITH_GUI=OFF \
+  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw32.cmake" >/dev/null
 cmake --build "$win32" -j "$jobs"
 
 echo "Windows stage done in $((SECONDS - started)) s"

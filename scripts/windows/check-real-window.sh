@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# ホルミナ as a Windows program in a real window: horumina.exe with Qt's
+# windows platform under wine, on a virtual X display with a window manager.
+# A new user's backup, by mouse and keyboard: the source path typed, the
+# destination typed, one option ticked (/F), 選択決定, 作成, the box closed.
+# Then the written batch file's bytes are checked, wine's cmd runs it, and
+# XCOPY must have copied the source. Leaves a screenshot of the window.
+# Usage: check-real-window.sh BIN_FOLDER WORK_FOLDER SCREENSHOT.png
+set -euo pipefail
+bin=$(realpath "$1")
+work=$(realpath -m "$2")
+shot=$(realpath -m "$3")
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/common.sh"
+
+rm -rf "$work"
+mkdir -p "$work/home/Desktop"
+export HOME=$work/home
+export HORUMINA_WINE_MANAGED=Y   # openbox frames the window, as a desktop would
+
+openbox=""
+trap 'stop_wine; kill $openbox 2>/dev/null || true; stop_display' EXIT
+start_display
+openbox >/dev/null 2>&1 &
+openbox=$!
+
+prepare_prefix "$work/prefix"
+drive_c=$WINEPREFIX/drive_c
+mkdir -p "$drive_c/horumina-check/src/sub"
+printf 'report\r\n' >"$drive_c/horumina-check/src/report.txt"
+printf 'deeper\r\n' >"$drive_c/horumina-check/src/sub/notes.txt"
+
+wine "$bin/horumina.exe" >"$work/horumina.log" 2>&1 &
+program=$!
+window=$(wait_for_main_window 30) ||
+  { echo "check-real-window: the main window never appeared" >&2; cat "$work/horumina.log" >&2; exit 1; }
+sleep 1   # let the first paint and the folder tree settle
+
+click() {  # x y in the window's client area
+  xdotool mousemove --window "$window" "$1" "$2" click 1
+  sleep 0.3
+}
+type_into() {  # x y text: replace a field's text as a user would
+  click "$1" "$2"
+  xdotool key --window "$window" ctrl+a
+  xdotool type --delay 30 --window "$window" "$3"
+  sleep 0.3
+}
+type_into 190 98 'C:\horumina-check\src'       # Edit2, the source
+type_into 190 338 'C:\horumina-check\dst'      # Edit3, the destination
+click 440 94                                   # CheckBox3: /F
+click 320 396                                  # Button2: 選択決定
+sleep 0.5
+import -window root "$shot"
+click 744 444                                  # Button1: 作成
+sleep 1
+xdotool key Return                             # the box saying where the file went
+sleep 0.5
+
+script=$(find -L "$drive_c/users" -maxdepth 3 -name backup.bat -print -quit 2>/dev/null || true)
+[ -n "$script" ] || script=$HOME/Desktop/backup.bat
+[ -f "$script" ] || { echo "check-real-window: no backup.bat was written" >&2; exit 1; }
+expected=$(printf 'XCOPY "C:\\horumina-check\\src" "C:\\horumina-check\\dst" /D /C /F /S /I\r\n' | od -An -c)
+actual=$(od -An -c <"$script")
+if [ "$expected" != "$actual" ]; then
+  echo "check-real-window: backup.bat holds other bytes:" >&2
+  od -c "$script" >&2
+  exit 1
+fi
+
+wine cmd /c "$(winepath -w "$script")" >"$work/run.log" 2>&1 </dev/null || true
+for f in report.txt sub/notes.txt; do
+  cmp -s "$drive_c/horumina-check/src/$f" "$drive_c/horumina-check/dst/$f" ||
+    { echo "check-real-window: XCOPY did not copy $f" >&2; cat "$work/run.log" >&2; exit 1; }
+done
+kill "$program" 2>/dev/null || true
+echo "check-real-window: backup.bat written by clicks, run by cmd, copied; screenshot $shot"
