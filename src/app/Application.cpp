@@ -121,6 +121,8 @@ void TApplication::HandleException(const std::exception& error)
         QMessageBox box(QMessageBox::Critical, Title, ErrorBoxText(QString::fromUtf8(error.what())),
                         QMessageBox::Ok, active);
         box.setObjectName(QStringLiteral("ErrorBox"));
+        // Messages carry paths and names as the user typed them: "<b>" is text.
+        box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
     }
@@ -131,14 +133,15 @@ void ShowMessage(const QString& text)
 {
     QPointer<QWidget> active = QApplication::activeWindow();
     {
-    QMessageBox box(QMessageBox::NoIcon, Application ? Application->Title : QString(), text,
-                    QMessageBox::NoButton, active);
-    box.setObjectName(QStringLiteral("MessageBox"));
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+        QMessageBox box(QMessageBox::NoIcon, Application ? Application->Title : QString(), text,
+                        QMessageBox::NoButton, active);
+        box.setObjectName(QStringLiteral("MessageBox"));
+        box.setTextFormat(Qt::PlainText);
+        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
     }
     giveFocusBack(active);
 }

@@ -7,13 +7,28 @@
 #include "TShellTreeView.h"
 
 #include <QAbstractButton>
-#include <QMenu>
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
+#include <QMenu>
 #include <QTest>
 
 #include <filesystem>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The message as the box's label presents it, read the way a screen reader
+// reads it: a label that takes its text for markup drops the tags.
+QString shownText(QMessageBox* box)
+{
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QAccessibleInterface* accessible = label ? QAccessible::queryAccessibleInterface(label) : nullptr;
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+}  // namespace
 
 BoxCloser::BoxCloser(int key)
 {
@@ -22,7 +37,7 @@ BoxCloser::BoxCloser(int key)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
-        SeenBox seen{box->objectName(), box->windowTitle(), box->text(), box->icon(), {}};
+        SeenBox seen{box->objectName(), box->windowTitle(), box->text(), shownText(box), box->icon(), {}};
         for (QAbstractButton* b : box->buttons())
             seen.buttons << b->text();
         boxes_.push_back(seen);

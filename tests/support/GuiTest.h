@@ -9,14 +9,22 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Failure messages show texts as text, not as arrays of UTF-16 units.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // A box that was shown while a BoxCloser was alive.
 struct SeenBox {
     QString objectName;  // "MessageBox" or "ErrorBox"
     QString title;
     QString text;
+    QString shown;  // the text as the box draws it: markup would lose its tags
     QMessageBox::Icon icon;
     QStringList buttons;
 };
