@@ -30,7 +30,14 @@ void giveFocusBack(const QPointer<QWidget>& window)
 
 }  // namespace
 
-TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Japanese whatever the system's language, as the rest of the program:
+    // the file dialog, the edit menus of the fields and standard buttons.
+    // The translation is built in (see src/CMakeLists.txt).
+    if (toolkitTexts_.load(QStringLiteral(":/translations/qtbase_ja.qm")))
+        installTranslator(&toolkitTexts_);
+}
 
 bool TQtApplication::notify(QObject* receiver, QEvent* event)
 {
