@@ -8,6 +8,7 @@
 #include "Unit1.h"
 #include "Unit3.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -163,10 +164,15 @@ TEST_F(MainWindowTest, EveryControlHasItsNamePlaceSizeAndStartText)
 
 TEST_F(MainWindowTest, LookFollowsTheWindowDescription)
 {
+    // Every field is cream on the screen; the folder box closed and open.
     const QColor cream(255, 251, 240);
     for (QWidget* field : std::initializer_list<QWidget*>{Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Edit4,
                                                           Form1->Memo2, Form1->ShellTreeView1, Form1->ShellComboBox1})
-        EXPECT_EQ(field->palette().color(QPalette::Base), cream) << field->objectName().toStdString();
+        EXPECT_EQ(MostCommonColour(field), cream) << field->objectName().toStdString();
+    Form1->ShellComboBox1->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form1->ShellComboBox1->view()->isVisible(); }));
+    EXPECT_EQ(MostCommonColour(Form1->ShellComboBox1->view()->window()), cream);
+    Form1->ShellComboBox1->hidePopup();
     EXPECT_NE(Form1->Memo1->palette().color(QPalette::Base), cream);
     EXPECT_EQ(Form1->Button3->palette().color(QPalette::ButtonText), QColor(Qt::blue));
     EXPECT_EQ(Form1->Label5->palette().color(QPalette::WindowText), QColor(Qt::red));

@@ -2,6 +2,7 @@
 // Shared pieces of the widget tests: the boxes that a test meets, and the
 // window set made as start-up makes it.
 
+#include <QColor>
 #include <QMessageBox>
 #include <QString>
 #include <QTimer>
@@ -13,10 +14,14 @@
 #include <string>
 #include <vector>
 
-// Failure messages show texts as text, not as arrays of UTF-16 units.
+// Failure messages show texts as text and colours by name, not as bytes.
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QColor& colour, std::ostream* os)
+{
+    *os << colour.name().toStdString();
 }
 
 // A box that was shown while a BoxCloser was alive.
@@ -71,3 +76,7 @@ QModelIndex TreeChild(TShellTreeView* tree, const QModelIndex& parent, const QSt
 QModelIndex TreeSelect(TShellTreeView* tree, const QStringList& names);
 // Closes the next right-click menu without choosing anything.
 void CloseNextPopupMenu();
+class QWidget;
+// The colour that covers most of what a widget draws, grabbed as the screen
+// would show it (a style may ignore a colour that the palette holds).
+QColor MostCommonColour(QWidget* widget);
