@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Look.h"
+#include "Placement.h"
 #include "ShellErrorSink.h"
 
 #include <QEvent>
@@ -8,6 +9,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QWidget>
 
 TApplication* Application = nullptr;
@@ -27,6 +30,23 @@ void giveFocusBack(const QPointer<QWidget>& window)
         },
         Qt::QueuedConnection);
 }
+
+// The simple message box stands in the middle of the screen, wherever the
+// window in use is (a dialog places itself over its owner).
+class ScreenCentredBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);  // takes the size its text needs
+        if (!event->spontaneous()) {
+            QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+            horumina::placement::CentreOnScreen(this, screen);
+        }
+    }
+};
 
 }  // namespace
 
@@ -140,8 +160,8 @@ void ShowMessage(const QString& text)
 {
     QPointer<QWidget> active = QApplication::activeWindow();
     {
-        QMessageBox box(QMessageBox::NoIcon, Application ? Application->Title : QString(), text,
-                        QMessageBox::NoButton, active);
+        ScreenCentredBox box(QMessageBox::NoIcon, Application ? Application->Title : QString(), text,
+                             QMessageBox::NoButton, active);
         box.setObjectName(QStringLiteral("MessageBox"));
         box.setTextFormat(Qt::PlainText);
         QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);

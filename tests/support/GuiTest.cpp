@@ -41,7 +41,8 @@ BoxCloser::BoxCloser(int key)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
-        SeenBox seen{box->objectName(), box->windowTitle(), box->text(), shownText(box), box->icon(), {}};
+        SeenBox seen{box->objectName(), box->windowTitle(), box->text(), shownText(box), box->icon(), {},
+                     box->frameGeometry()};
         for (QAbstractButton* b : box->buttons())
             seen.buttons << b->text();
         boxes_.push_back(seen);

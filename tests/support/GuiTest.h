@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QMessageBox>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
@@ -14,7 +16,8 @@
 #include <string>
 #include <vector>
 
-// Failure messages show texts as text and colours by name, not as bytes.
+// Failure messages show texts as text, colours by name and points as
+// coordinates, not as bytes.
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
@@ -22,6 +25,10 @@ inline void PrintTo(const QString& text, std::ostream* os)
 inline void PrintTo(const QColor& colour, std::ostream* os)
 {
     *os << colour.name().toStdString();
+}
+inline void PrintTo(const QPoint& point, std::ostream* os)
+{
+    *os << '(' << point.x() << ", " << point.y() << ')';
 }
 
 // A box that was shown while a BoxCloser was alive.
@@ -32,6 +39,7 @@ struct SeenBox {
     QString shown;  // the text as the box draws it: markup would lose its tags
     QMessageBox::Icon icon;
     QStringList buttons;
+    QRect frame;  // where it stood on the screen, frame included
 };
 
 // Closes every modal box as soon as it shows (by the key a user would press),
