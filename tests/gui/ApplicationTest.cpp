@@ -106,8 +106,8 @@ TEST(CentredFrame, HalfTheRoomOnEitherSideNeverBeyondTheTopLeft)
         {{1920, 27, 1280, 997}, {350, 420}, {2385, 315}},  // a screen away from the origin
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.outer.width() << "x" << c.outer.height() << " on " << c.area.width()
-                                        << "x" << c.area.height());
+        SCOPED_TRACE(testing::Message() << c.outer.width() << "x" << c.outer.height() << " on "
+                                        << c.area.width() << "x" << c.area.height());
         EXPECT_EQ(horumina::placement::CentredFrame(c.area, c.outer), c.topLeft);
     }
 }

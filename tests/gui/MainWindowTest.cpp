@@ -56,7 +56,8 @@ QString q(const std::string& s)
 void whenTheFileDialogOpens(std::function<void(QFileDialog*)> act)
 {
     QTimer::singleShot(0, [act] {
-        const bool opened = QTest::qWaitFor([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); });
+        const bool opened =
+            QTest::qWaitFor([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); });
         EXPECT_TRUE(opened);
         if (opened)
             act(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));

@@ -41,8 +41,9 @@ BoxCloser::BoxCloser(int key)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
-        SeenBox seen{box->objectName(), box->windowTitle(), box->text(), shownText(box), box->icon(), {},
-                     box->frameGeometry()};
+        const QRect frame = box->frameGeometry();
+        SeenBox seen{
+            box->objectName(), box->windowTitle(), box->text(), shownText(box), box->icon(), {}, frame};
         for (QAbstractButton* b : box->buttons())
             seen.buttons << b->text();
         boxes_.push_back(seen);
