@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Look.h"
+#include "Placement.h"
 #include "ShellErrorSink.h"
 
 #include <QEvent>
@@ -8,6 +9,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QWidget>
 
 TApplication* Application = nullptr;
@@ -28,9 +31,33 @@ void giveFocusBack(const QPointer<QWidget>& window)
         Qt::QueuedConnection);
 }
 
+// The simple message box stands in the middle of the screen, wherever the
+// window in use is (a dialog places itself over its owner).
+class ScreenCentredBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);  // takes the size its text needs
+        if (!event->spontaneous()) {
+            QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+            horumina::placement::CentreOnScreen(this, screen);
+        }
+    }
+};
+
 }  // namespace
 
-TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Japanese whatever the system's language, as the rest of the program:
+    // the file dialog, the edit menus of the fields and standard buttons.
+    // The translation is built in (see src/CMakeLists.txt).
+    if (toolkitTexts_.load(QStringLiteral(":/translations/qtbase_ja.qm")))
+        installTranslator(&toolkitTexts_);
+}
 
 bool TQtApplication::notify(QObject* receiver, QEvent* event)
 {
@@ -121,6 +148,8 @@ void TApplication::HandleException(const std::exception& error)
         QMessageBox box(QMessageBox::Critical, Title, ErrorBoxText(QString::fromUtf8(error.what())),
                         QMessageBox::Ok, active);
         box.setObjectName(QStringLiteral("ErrorBox"));
+        // Messages carry paths and names as the user typed them: "<b>" is text.
+        box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
     }
@@ -131,14 +160,15 @@ void ShowMessage(const QString& text)
 {
     QPointer<QWidget> active = QApplication::activeWindow();
     {
-    QMessageBox box(QMessageBox::NoIcon, Application ? Application->Title : QString(), text,
-                    QMessageBox::NoButton, active);
-    box.setObjectName(QStringLiteral("MessageBox"));
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+        ScreenCentredBox box(QMessageBox::NoIcon, Application ? Application->Title : QString(), text,
+                             QMessageBox::NoButton, active);
+        box.setObjectName(QStringLiteral("MessageBox"));
+        box.setTextFormat(Qt::PlainText);
+        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
     }
     giveFocusBack(active);
 }

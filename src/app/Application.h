@@ -5,18 +5,23 @@
 #include <QApplication>
 #include <QObject>
 #include <QString>
+#include <QTranslator>
 
 #include <exception>
 #include <functional>
 
 class QWidget;
 
-// The toolkit underneath: a QApplication that routes any exception escaping
-// an event to the application's error box instead of ending the program.
+// The toolkit underneath: a QApplication that speaks Japanese in its own
+// dialogs and menus, and routes any exception escaping an event to the
+// application's error box instead of ending the program.
 class TQtApplication : public QApplication {
 public:
     TQtApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    QTranslator toolkitTexts_;
 };
 
 class TApplication : public QObject {

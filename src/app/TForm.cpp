@@ -1,11 +1,11 @@
 #include "TForm.h"
 
 #include "Look.h"
+#include "Placement.h"
 
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPalette>
-#include <QScreen>
 
 TForm::TForm(const QString& caption, QSize clientSize, QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -23,12 +23,7 @@ void TForm::showEvent(QShowEvent* event)
 {
     if (!placed_) {
         placed_ = true;
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect desktop = screen->availableGeometry();
-            const QSize outer = frameGeometry().size();
-            move(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
-                 desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
-        }
+        horumina::placement::CentreOnScreen(this, QGuiApplication::primaryScreen());
     }
     QWidget::showEvent(event);
 }

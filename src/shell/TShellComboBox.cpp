@@ -3,6 +3,9 @@
 #include "ShellIcons.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -47,6 +50,48 @@ TShellComboBox::TShellComboBox(QWidget* parent) : QComboBox(parent), items_(horu
         setItemData(static_cast<int>(i), item.level, kLevelRole);
     }
     setCurrentIndex(items_.empty() ? -1 : 0);
+    passColourToList();
+}
+
+void TShellComboBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    painter.fillRect(field, palette().brush(QPalette::Base));
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = field;
+        focus.backgroundColor = palette().color(QPalette::Base);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+    // The text as an edit's text, never in a highlight that the field now covers.
+    option.state &= ~QStyle::State_HasFocus;
+    option.palette.setBrush(QPalette::ButtonText, palette().brush(QPalette::Text));
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void TShellComboBox::changeEvent(QEvent* event)
+{
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        passColourToList();
+}
+
+void TShellComboBox::passColourToList()
+{
+    // The list's viewport holds a palette of its own too.
+    for (QWidget* list : {static_cast<QWidget*>(view()), view()->viewport()}) {
+        QPalette colours = list->palette();
+        colours.setBrush(QPalette::Base, palette().brush(QPalette::Base));
+        list->setPalette(colours);
+    }
 }
 
 QString TShellComboBox::Path() const

@@ -23,6 +23,15 @@ public:
     const horumina::shell::ShellFolder* folderAt(int row) const;
     int levelAt(int row) const;
 
+protected:
+    // The box shows its base colour in the field, closed and open, as an
+    // edit does: styles draw a closed list box like a button, and the open
+    // list keeps a palette of its own.
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    void passColourToList();
+
     std::vector<horumina::shell::FolderBoxItem> items_;
 };

@@ -1,12 +1,14 @@
 #include "Application.h"
 #include "Errors.h"
 #include "GuiTest.h"
+#include "Placement.h"
 #include "TForm.h"
 #include "Unit1.h"
 #include "Unit3.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -87,13 +89,56 @@ TEST_F(ApplicationTest, ClosingTheMainWindowEndsTheProgramWhileTheChooserIsShown
     EXPECT_FALSE(timedOut);
 }
 
+// Where a window's outer frame goes on its first showing, from the frame's
+// size (a window manager's title bar and borders included).
+TEST(CentredFrame, HalfTheRoomOnEitherSideNeverBeyondTheTopLeft)
+{
+    struct Case {
+        QRect area;
+        QSize outer;
+        QPoint topLeft;
+    };
+    const Case cases[] = {
+        {{0, 0, 1024, 768}, {800, 600}, {112, 84}},        // Form1 in its frame on Windows
+        {{0, 0, 1024, 700}, {794, 587}, {115, 56}},        // a thinner frame: the title bar still counts
+        {{0, 0, 1025, 701}, {800, 600}, {112, 50}},        // odd room: the halves round down
+        {{0, 0, 640, 480}, {800, 600}, {0, 0}},            // larger than the screen: cut off at its edge
+        {{1920, 27, 1280, 997}, {350, 420}, {2385, 315}},  // a screen away from the origin
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.outer.width() << "x" << c.outer.height() << " on "
+                                        << c.area.width() << "x" << c.area.height());
+        EXPECT_EQ(horumina::placement::CentredFrame(c.area, c.outer), c.topLeft);
+    }
+}
+
 TEST_F(ApplicationTest, FirstShowingIsCentredOnTheDesktop)
 {
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    for (QWidget* form : std::initializer_list<QWidget*>{Form1, Form3}) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        form->show();
+        const QRect frame = form->frameGeometry();
+        EXPECT_NEAR(frame.center().x(), desktop.center().x(), 1);
+        EXPECT_NEAR(frame.center().y(), desktop.center().y(), 1);
+    }
+}
+
+TEST_F(ApplicationTest, SimpleMessageBoxStandsInTheMiddleOfTheScreenWhereverTheWindowIs)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
     Form1->show();
-    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect frame = Form1->frameGeometry();
-    EXPECT_NEAR(frame.center().x(), desktop.center().x(), 2);
-    EXPECT_NEAR(frame.center().y(), desktop.center().y(), 2);
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(screen.width() / 2, screen.height() / 2)}) {
+        Form1->move(corner);
+        BoxCloser closer;
+        ShowMessage(QStringLiteral("C:\\に置いておきましたよ！"));
+        ASSERT_EQ(closer.boxes().size(), 1u);
+        const QRect box = closer.boxes().front().frame;
+        EXPECT_NEAR(box.center().x(), screen.center().x(), 1) << corner.x();
+        EXPECT_NEAR(box.center().y(), screen.center().y(), 1) << corner.y();
+    }
 }
 
 namespace {

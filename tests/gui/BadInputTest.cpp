@@ -299,6 +299,20 @@ std::vector<Row> Rows()
          .source = QStringLiteral("C:\\data"),
          .destination = QStringLiteral("D:\\backup"),
          .seen = {{QStringLiteral("ErrorBox"), cannotCreate(QStringLiteral("{D}\\") + longName + QStringLiteral(".bat"))}}},
+        // Names that look like markup reach the boxes as typed.
+        {.name = "TagLikeScriptNameIsShownAsTyped",
+         .scriptName = QStringLiteral("<b>x</b>"),
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("D:\\backup"),
+         .seen = {{QStringLiteral("ErrorBox"), cannotCreate(QStringLiteral("{D}\\<b>x</b>.bat"))}}},
+        {.name = "TagLikeScriptFolderIsShownAsTyped",
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("D:\\backup"),
+         .foldersAtStart = {"<b>folder"},
+         .scriptFolderItem = "<b>folder",
+         .seen = {{QStringLiteral("MessageBox"), QStringLiteral("{D}/<b>folder") + kSavedSuffix}},
+         .savedAs = "<b>folder/backup.bat",
+         .bytes = "XCOPY \"C:\\data\" \"D:\\backup\" /D /C /S /I\r\n"},
         {.name = "BackslashInScriptNameToAMissingFolder",
          .scriptName = QStringLiteral("old\\backup"),
          .source = QStringLiteral("C:\\data"),
@@ -419,6 +433,7 @@ TEST_P(BadInputTest, WhatTheUserSeesAndWhatStaysOnDisk)
     for (std::size_t i = 0; i < row.seen.size(); ++i) {
         EXPECT_EQ(closer.boxes()[i].objectName, row.seen[i].objectName);
         EXPECT_EQ(closer.boxes()[i].text, D(row.seen[i].text));
+        EXPECT_EQ(closer.boxes()[i].shown, D(row.seen[i].text));
     }
 
     // The entry holds the fields exactly, whether or not the save went

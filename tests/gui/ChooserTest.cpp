@@ -85,7 +85,7 @@ TEST_F(ChooserTest, LaysOutItsControls)
     }
     EXPECT_EQ(Form3->size(), QSize(342, 386));
     EXPECT_EQ(Form3->windowTitle(), QStringLiteral("バックアップするフォルダを選んでください"));
-    EXPECT_EQ(tree()->palette().color(QPalette::Base), QColor(255, 251, 240));
+    EXPECT_EQ(MostCommonColour(tree()), QColor(255, 251, 240));
     EXPECT_EQ(tree()->indentation(), 19);
     EXPECT_FALSE(tree()->accessibleName().isEmpty());
 }

@@ -8,14 +8,19 @@
 #include "Unit1.h"
 #include "Unit3.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -45,6 +50,26 @@ std::string fileBytes(const fs::path& p)
 QString q(const std::string& s)
 {
     return QString::fromStdString(s);
+}
+
+// Acts on the open-file dialog as soon as it shows; press ファイル next.
+void whenTheFileDialogOpens(std::function<void(QFileDialog*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        const bool opened =
+            QTest::qWaitFor([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); });
+        EXPECT_TRUE(opened);
+        if (opened)
+            act(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+    });
+}
+
+bool holdsJapanese(const QString& text)
+{
+    for (QChar c : text)
+        if ((c >= u'\u3040' && c <= u'\u30FF') || (c >= u'\u4E00' && c <= u'\u9FFF'))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -140,10 +165,15 @@ TEST_F(MainWindowTest, EveryControlHasItsNamePlaceSizeAndStartText)
 
 TEST_F(MainWindowTest, LookFollowsTheWindowDescription)
 {
+    // Every field is cream on the screen; the folder box closed and open.
     const QColor cream(255, 251, 240);
     for (QWidget* field : std::initializer_list<QWidget*>{Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Edit4,
                                                           Form1->Memo2, Form1->ShellTreeView1, Form1->ShellComboBox1})
-        EXPECT_EQ(field->palette().color(QPalette::Base), cream) << field->objectName().toStdString();
+        EXPECT_EQ(MostCommonColour(field), cream) << field->objectName().toStdString();
+    Form1->ShellComboBox1->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form1->ShellComboBox1->view()->isVisible(); }));
+    EXPECT_EQ(MostCommonColour(Form1->ShellComboBox1->view()->window()), cream);
+    Form1->ShellComboBox1->hidePopup();
     EXPECT_NE(Form1->Memo1->palette().color(QPalette::Base), cream);
     EXPECT_EQ(Form1->Button3->palette().color(QPalette::ButtonText), QColor(Qt::blue));
     EXPECT_EQ(Form1->Label5->palette().color(QPalette::WindowText), QColor(Qt::red));
@@ -339,18 +369,12 @@ TEST_F(MainWindowTest, FileButtonFillsTheSourcePathAndCancelChangesNothing)
     std::ofstream(chosen).put('x');
     Form1->Edit2->setText(QStringLiteral("C:\\folder from the chooser"));
 
-    auto answer = [](std::function<void(QFileDialog*)> act) {
-        QTimer::singleShot(0, [act] {
-            QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
-            act(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
-        });
-    };
-    answer([](QFileDialog* d) { d->reject(); });
+    whenTheFileDialogOpens([](QFileDialog* d) { d->reject(); });
     press(Form1->Button3);
     EXPECT_EQ(Form1->Edit2->text(), QStringLiteral("C:\\folder from the chooser"));
 
     QString shownName;
-    answer([&](QFileDialog* d) {
+    whenTheFileDialogOpens([&](QFileDialog* d) {
         d->selectFile(q(chosen.string()));
         QMetaObject::invokeMethod(d, "accept");
     });
@@ -358,13 +382,45 @@ TEST_F(MainWindowTest, FileButtonFillsTheSourcePathAndCancelChangesNothing)
     EXPECT_EQ(Form1->Edit2->text(), q(chosen.string()));
 
     // The second time, the dialog starts at the file chosen the first time.
-    answer([&](QFileDialog* d) {
+    whenTheFileDialogOpens([&](QFileDialog* d) {
         shownName = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
         d->reject();
     });
     press(Form1->Button3);
     EXPECT_EQ(shownName, QStringLiteral("report.xls"));
     EXPECT_EQ(Form1->Edit2->text(), q(chosen.string()));
+}
+
+// The toolkit's own texts speak Japanese, whatever the system's language: the
+// open-file dialog behind ファイル and the edit menu of a field (the folder
+// trees edit names in the same kind of field).
+TEST_F(MainWindowTest, TheToolkitsOwnTextsAreJapanese)
+{
+    struct Shown {
+        const char* what;
+        QString text;
+    };
+    std::vector<Shown> shown;
+    whenTheFileDialogOpens([&](QFileDialog* d) {
+        auto label = [d](const char* name) { return d->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+        auto* buttons = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        shown = {{"title", d->windowTitle()},
+                 {"look in", label("lookInLabel")},
+                 {"file name", label("fileNameLabel")},
+                 {"files of type", label("fileTypeLabel")},
+                 {"type filter", d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText()},
+                 {"open", buttons->button(QDialogButtonBox::Open)->text()},
+                 {"cancel", buttons->button(QDialogButtonBox::Cancel)->text()}};
+        d->reject();
+    });
+    press(Form1->Button3);
+    ASSERT_FALSE(shown.empty());
+    const std::unique_ptr<QMenu> menu(Form1->Edit1->createStandardContextMenu());
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            shown.push_back({"edit menu", action->text()});
+    for (const Shown& s : shown)
+        EXPECT_TRUE(holdsJapanese(s.text)) << s.what << ": " << s.text.toStdString();
 }
 
 TEST_F(MainWindowTest, FolderButtonShowsOneChooserWithoutBlockingTheMainWindow)

@@ -7,13 +7,32 @@
 #include "TShellTreeView.h"
 
 #include <QAbstractButton>
-#include <QMenu>
+#include <QAccessible>
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The message as the box's label presents it, read the way a screen reader
+// reads it: a label that takes its text for markup drops the tags.
+QString shownText(QMessageBox* box)
+{
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QAccessibleInterface* accessible = label ? QAccessible::queryAccessibleInterface(label) : nullptr;
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+}  // namespace
 
 BoxCloser::BoxCloser(int key)
 {
@@ -22,7 +41,9 @@ BoxCloser::BoxCloser(int key)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
-        SeenBox seen{box->objectName(), box->windowTitle(), box->text(), box->icon(), {}};
+        const QRect frame = box->frameGeometry();
+        SeenBox seen{
+            box->objectName(), box->windowTitle(), box->text(), shownText(box), box->icon(), {}, frame};
         for (QAbstractButton* b : box->buttons())
             seen.buttons << b->text();
         boxes_.push_back(seen);
@@ -113,4 +134,16 @@ void CloseNextPopupMenu()
         }
     });
     timer->start();
+}
+
+QColor MostCommonColour(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    std::map<QRgb, int> count;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++count[image.pixel(x, y)];
+    const auto most = std::max_element(count.begin(), count.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == count.end() ? QColor() : QColor(most->first);
 }

@@ -2,23 +2,44 @@
 // Shared pieces of the widget tests: the boxes that a test meets, and the
 // window set made as start-up makes it.
 
+#include <QColor>
 #include <QMessageBox>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Failure messages show texts as text, colours by name and points as
+// coordinates, not as bytes.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QColor& colour, std::ostream* os)
+{
+    *os << colour.name().toStdString();
+}
+inline void PrintTo(const QPoint& point, std::ostream* os)
+{
+    *os << '(' << point.x() << ", " << point.y() << ')';
+}
 
 // A box that was shown while a BoxCloser was alive.
 struct SeenBox {
     QString objectName;  // "MessageBox" or "ErrorBox"
     QString title;
     QString text;
+    QString shown;  // the text as the box draws it: markup would lose its tags
     QMessageBox::Icon icon;
     QStringList buttons;
+    QRect frame;  // where it stood on the screen, frame included
 };
 
 // Closes every modal box as soon as it shows (by the key a user would press),
@@ -63,3 +84,7 @@ QModelIndex TreeChild(TShellTreeView* tree, const QModelIndex& parent, const QSt
 QModelIndex TreeSelect(TShellTreeView* tree, const QStringList& names);
 // Closes the next right-click menu without choosing anything.
 void CloseNextPopupMenu();
+class QWidget;
+// The colour that covers most of what a widget draws, grabbed as the screen
+// would show it (a style may ignore a colour that the palette holds).
+QColor MostCommonColour(QWidget* widget);

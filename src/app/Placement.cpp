@@ -1,0 +1,90 @@
+#include "Placement.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMargins>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace horumina::placement {
+
+QPoint CentredFrame(const QRect& area, const QSize& outer)
+{
+    return {area.left() + std::max(0, (area.width() - outer.width()) / 2),
+            area.top() + std::max(0, (area.height() - outer.height()) / 2)};
+}
+
+namespace {
+
+QMargins frameOf(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+// The window's own frame where it is known; else that of another shown
+// window, as the window manager frames the windows of one program alike.
+QMargins likelyFrame(const QWidget* window)
+{
+    if (const QMargins own = frameOf(window); !own.isNull())
+        return own;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == window || !other->isVisible())
+            continue;
+        if (const QMargins frame = frameOf(other); !frame.isNull())
+            return frame;
+    }
+    return {};
+}
+
+// Window managers take the position of a window that they have not framed
+// yet as that of its client area, so the client area is placed: inside a
+// frame of the given margins whose outer edge is centred.
+void place(QWidget* window, const QScreen* screen, const QMargins& frame)
+{
+    const QPoint outer = CentredFrame(screen->geometry(), window->size().grownBy(frame));
+    window->setGeometry(QRect(outer + QPoint(frame.left(), frame.top()), window->size()));
+}
+
+// Waits for the window's first coming on the screen, when the window manager
+// has framed it, and places it once more with its own frame (where that is the
+// one assumed, nothing moves).
+class FrameWatch : public QObject {
+public:
+    FrameWatch(QWidget* window, QScreen* screen) : QObject(window), window_(window), screen_(screen)
+    {
+        window->windowHandle()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && window_->windowHandle()->isExposed()) {
+            watched->removeEventFilter(this);
+            if (const QMargins frame = frameOf(window_); !frame.isNull() && screen_)
+                place(window_, screen_, frame);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QPointer<QScreen> screen_;
+};
+
+}  // namespace
+
+void CentreOnScreen(QWidget* window, QScreen* screen)
+{
+    if (!screen)
+        return;
+    place(window, screen, likelyFrame(window));
+    if (window->windowHandle() && !window->windowHandle()->isExposed())
+        new FrameWatch(window, screen);
+}
+
+}  // namespace horumina::placement
