@@ -135,9 +135,9 @@ TEST_F(DestinationTest, AnEmptyDestinationMakesTheFolderAtTheRoot)
 TEST_F(DestinationTest, AFolderMadeByAnotherProgramIsListedWithoutAnyAction)
 {
     fs::create_directories(fs::path(desktop) / "from another program");
-    QTRY_VERIFY(TreeChild(tree(), top(), QStringLiteral("from another program")).isValid());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TreeChild(tree(), top(), QStringLiteral("from another program")).isValid(); }));
     fs::remove(fs::path(desktop) / "from another program");
-    QTRY_VERIFY(!TreeChild(tree(), top(), QStringLiteral("from another program")).isValid());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !TreeChild(tree(), top(), QStringLiteral("from another program")).isValid(); }));
     EXPECT_EQ(Form1->Edit3->text(), q(desktop));
 }
 

@@ -339,10 +339,18 @@ TEST_F(MainWindowTest, FileButtonFillsTheSourcePathAndCancelChangesNothing)
     std::ofstream(chosen).put('x');
     Form1->Edit2->setText(QStringLiteral("C:\\folder from the chooser"));
 
+    // The dialog runs its own event loop: the answer comes from a timer once
+    // it shows. Should it never show, the case fails instead of waiting on.
     auto answer = [](std::function<void(QFileDialog*)> act) {
         QTimer::singleShot(0, [act] {
-            QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
-            act(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+            const auto dialog = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
+            if (!QTest::qWaitFor([&] { return dialog() != nullptr; })) {
+                ADD_FAILURE() << "the open-file dialog did not show";
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
+                return;
+            }
+            act(dialog());
         });
     };
     answer([](QFileDialog* d) { d->reject(); });
