@@ -217,8 +217,11 @@ TForm1::TForm1() : TForm(QStringLiteral("ファイルまたはフォルダごと
     ShellTreeView1->setRightClickSelect(true);
     ShellTreeView1->setRoot(QStringLiteral("rfDesktop"));
 
-    // Tab goes to Button1 first: Memo1 takes no focus.
-    Button1->setFocus();
+    // At start the window itself holds the focus, so a key typed before the
+    // first click does nothing: on 作成, the auto-default button, Space or
+    // Return would replace the user's batch file with an empty one. The first
+    // Tab then reaches Button1 (Memo1 takes no focus).
+    setFocus();
 }
 
 QCheckBox* TForm1::CheckBoxFor(const horumina::CopyOption& option) const
