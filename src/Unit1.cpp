@@ -12,6 +12,8 @@
 
 #include <QPixmap>
 
+#include <limits>
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -74,6 +76,8 @@ QLineEdit* edit(QWidget* parent, const char* name, const QString& text, const QS
                 int top, int width, int height)
 {
     auto* e = Place(new QLineEdit(text, parent), name, left, top, width, height);
+    // No length limit: a longer paste must not be cut without a word.
+    e->setMaxLength(std::numeric_limits<int>::max());
     SetFieldColour(e);
     e->setAccessibleName(accessibleName);
     return e;

@@ -294,6 +294,13 @@ std::vector<Row> Rows()
          .seen = {{QStringLiteral("MessageBox"), saved}},
          .savedAs = "backup.bat",
          .bytes = "XCOPY \"" + longSourceBytes() + "\" \"D:\\" + std::string(4997, 'd') + "\" /D /C /S /I\r\n"},
+        // Beyond the 32,767 characters that a line edit takes by default.
+        {.name = "PasteOf40003CharactersIsNotCut",
+         .source = QStringLiteral("C:\\") + QString(40000, u's'),
+         .destination = QStringLiteral("D:\\backup"),
+         .seen = {{QStringLiteral("MessageBox"), saved}},
+         .savedAs = "backup.bat",
+         .bytes = "XCOPY \"C:\\" + std::string(40000, 's') + "\" \"D:\\backup\" /D /C /S /I\r\n"},
         {.name = "ScriptNameOf5000Characters",
          .scriptName = longName,
          .source = QStringLiteral("C:\\data"),
