@@ -5,6 +5,7 @@
 #include "ShellIcons.h"
 #include "ShellNamespace.h"
 #include "ShellTreeModel.h"
+#include "WindowText.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -99,7 +100,7 @@ QString TShellTreeView::Root() const
 
 void TShellTreeView::setRoot(const QString& root)
 {
-    const std::string requested = root.toStdString();
+    const std::string requested = horumina::Utf8(root);
     if (filled_ && horumina::shell::SameRootString(requested, rootString_))
         return;
     const std::string previous = rootString_;
@@ -193,7 +194,7 @@ bool TShellTreeView::HasSelection() const
 
 void TShellTreeView::ResolveFolder(const QString& path)
 {
-    horumina::shell::ResolveFolderPath(path.toStdString());
+    horumina::shell::ResolveFolderPath(horumina::Utf8(path));
 }
 
 void TShellTreeView::selectNode(const QModelIndex& index)

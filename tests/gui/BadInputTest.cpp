@@ -257,12 +257,12 @@ std::vector<Row> Rows()
          .seen = {{QStringLiteral("MessageBox"), saved}},
          .savedAs = "backup.bat",
          .bytes = "XCOPY \"\" \"\" /D /C /S /I\r\n"},
-        {.name = "BlanksQuotesAndCmdMarksGoInUnescaped",
-         .source = QStringLiteral("C:\\my files\\say \"hi\"\\100% & more"),
-         .destination = QStringLiteral("D:\\a^b !c! 50%"),
+        {.name = "BlanksTabsAndCmdMarksGoInUnescaped",
+         .source = QStringLiteral("C:\\my files\\say\thi\\100% & more"),
+         .destination = QStringLiteral("D:\\a^b !c! 50% <x> |y|"),
          .seen = {{QStringLiteral("MessageBox"), saved}},
          .savedAs = "backup.bat",
-         .bytes = "XCOPY \"C:\\my files\\say \"hi\"\\100% & more\" \"D:\\a^b !c! 50%\" /D /C /S /I\r\n"},
+         .bytes = "XCOPY \"C:\\my files\\say\thi\\100% & more\" \"D:\\a^b !c! 50% <x> |y|\" /D /C /S /I\r\n"},
         {.name = "JapanesePathsAndNameGoInAsShiftJis",
          .scriptName = QStringLiteral("毎日"),
          .source = QStringLiteral("C:\\データ\\写真"),
@@ -391,6 +391,41 @@ std::vector<Row> Rows()
          .destination = QStringLiteral("D:\\backup\u2028DEL /S /Q C:\\"),
          .refusedAtDecide = true,
          .seen = {{QStringLiteral("ErrorBox"), kDestinationLineBreak}}},
+        // No Windows path holds a double quote; in a Linux folder name it
+        // would close the quoted path and run the rest as commands.
+        {.name = "DoubleQuoteInAFolderPickedInTheTree",
+         .source = QStringLiteral("C:\\data"),
+         .foldersAtStart = {"q\" & echo X>C:\\p.txt & \""},
+         .meanwhile =
+             [](BadInputTest&) {
+                 ASSERT_TRUE(TreeSelect(Form1->ShellTreeView1, {QStringLiteral("q\" & echo X>C:\\p.txt & \"")})
+                                 .isValid());
+             },
+         .refusedAtDecide = true,
+         .seen = {{QStringLiteral("ErrorBox"),
+                   QStringLiteral("保存先のパスにダブルクォート (\") が含まれているため、追加しませんでした.")}}},
+        // cmd takes NUL for the end of the batch file (every later entry
+        // would be skipped) and Ctrl-Z for the end of a line.
+        {.name = "NulPastedIntoTheSource",
+         .source = QStringLiteral("C:\\da") + QChar(0) + QStringLiteral("ta") + QChar(0x1A),
+         .destination = QStringLiteral("D:\\backup"),
+         .refusedAtDecide = true,
+         .seen = {{QStringLiteral("ErrorBox"),
+                   QStringLiteral("バックアップ対象のパスに制御文字 (U+0000) が含まれているため、追加しませんでした.")}}},
+        // Half a character would have become "?", a wildcard to XCOPY.
+        {.name = "HalfACharacterInTheSource",
+         .source = QStringLiteral("C:\\a") + QChar(0xD800) + QStringLiteral("b"),
+         .destination = QStringLiteral("D:\\backup"),
+         .refusedAtDecide = true,
+         .seen = {{QStringLiteral("ErrorBox"),
+                   QStringLiteral("バックアップ対象のパスに壊れた文字 (U+D800) が含まれているため、追加しませんでした.")}}},
+        {.name = "HalfACharacterInTheScriptName",
+         .scriptName = QStringLiteral("back") + QChar(0xDC00) + QStringLiteral("up"),
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("D:\\backup"),
+         .seen = {{QStringLiteral("ErrorBox"),
+                   QStringLiteral("文字 U+DC00 は対になっていないサロゲート (壊れた文字) のため使えません。"
+                                  "入力し直してください.")}}},
     };
 }
 

@@ -9,8 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Failures show texts as text, not as arrays of UTF-16 units.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // A box that was shown while a BoxCloser was alive.
 struct SeenBox {
