@@ -378,6 +378,27 @@ std::vector<Row> Rows()
          .scriptFolderItem = "USBメモリ",
          .meanwhile = [](BadInputTest& t) { t.FillDiskLeavingOnePage(fs::path(t.Desktop()) / "USBメモリ"); },
          .seen = {{QStringLiteral("ErrorBox"), kWriteError}}},
+        // A "\\" inside a Linux folder name is part of the name: "a\\b" is
+        // another folder than "b" inside "a", for the tree, フォルダ作成 and 作成.
+        {.name = "BackslashInsideAFolderName",
+         .source = QStringLiteral("C:\\data"),
+         .foldersAtStart = {"a\\b", "a/b/c"},
+         .scriptFolderItem = "a\\b",
+         .meanwhile =
+             [](BadInputTest& t) {
+                 TShellTreeView* tree = Form1->ShellTreeView1;
+                 const QModelIndex folder = TreeSelect(tree, {QStringLiteral("a\\b")});
+                 ASSERT_TRUE(folder.isValid());
+                 EXPECT_FALSE(TreeChild(tree, folder, QStringLiteral("c")).isValid());
+                 BoxCloser closer;
+                 Form1->Edit4->setText(QStringLiteral("made-here"));
+                 QTest::mouseClick(Form1->Button5, Qt::LeftButton);
+                 EXPECT_EQ(closer.texts(), std::vector<QString>{t.D(QStringLiteral("{D}/a\\b\\made-hereが作成されました"))});
+                 EXPECT_TRUE(fs::is_directory(fs::path(t.Desktop()) / "a\\b" / "made-here"));
+             },
+         .seen = {{QStringLiteral("MessageBox"), QStringLiteral("{D}/a\\b") + kSavedSuffix}},
+         .savedAs = "a\\b/backup.bat",
+         .bytes = "XCOPY \"C:\\data\" \"{D}/a\\b\\made-here\" /D /C /S /I\r\n"},
         // A line copied with its line break, or a text holding a line
         // separator, would split the entry: the rest of the path would run
         // as a command of its own.
