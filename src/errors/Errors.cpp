@@ -107,6 +107,12 @@ EPathCharacterError::EPathCharacterError(Path path, Kind kind, char32_t characte
 {
 }
 
+EUnreadableNameError::EUnreadableNameError(std::string_view shownPath)
+    : Exception("パス " + std::string(shownPath) +
+                " には文字として読めない名前があるため、このフォルダは使えません。名前を変えてください")
+{
+}
+
 EBrokenCharacterError::EBrokenCharacterError(char32_t character)
     : Exception("文字 " + codeOf(character) + " は対になっていないサロゲート (壊れた文字) のため使えません。"
                 "入力し直してください"),

@@ -83,6 +83,15 @@ private:
     char32_t character_;
 };
 
+// A folder whose path the system gives in bytes that are no UTF-8 text (a
+// Linux name in another encoding). As text it would hold U+FFFD in place of
+// each stray byte and name another folder or none, so it is never handed on.
+// The message shows the path as the folder controls show it.
+class EUnreadableNameError : public Exception {
+public:
+    explicit EUnreadableNameError(std::string_view shownPath);
+};
+
 // A character of the script that Shift-JIS (code page 932) cannot hold.
 class EEncodingError : public Exception {
 public:

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "Platform.h"
+#include "ShellErrorSink.h"
 #include "ShellIcons.h"
 #include "ShellNamespace.h"
 #include "ShellTreeModel.h"
@@ -184,7 +185,7 @@ QModelIndex TShellTreeView::selectedIndex() const
 QString TShellTreeView::Path() const
 {
     const ShellFolder* folder = model_->folder(selectedIndex());
-    return folder ? QString::fromStdString(horumina::shell::SelectedPath(*folder)) : QString();
+    return folder ? horumina::PathText(horumina::shell::SelectedPath(*folder)) : QString();
 }
 
 bool TShellTreeView::HasSelection() const
@@ -207,9 +208,31 @@ void TShellTreeView::onSelectionChanged()
     const QModelIndex selected = selectedIndex();
     if (selected == lastSelected_)
         return;
+    if (const ShellFolder* folder = model_->folder(selected);
+        folder && !folder->isVirtual() && !horumina::IsText(folder->path)) {
+        refuseSelection(folder->path);
+        return;
+    }
     lastSelected_ = selected;
     watchSelected();
     emit Change(this);
+}
+
+void TShellTreeView::refuseSelection(const std::string& path)
+{
+    // The selection goes back where it was; the current row stays, so that
+    // the arrow keys move on past the refused folder. The error is shown once
+    // the click or key that made the selection is over.
+    if (lastSelected_.isValid())
+        selectionModel()->select(lastSelected_, QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->clearSelection();
+    QMetaObject::invokeMethod(
+        this,
+        [error = std::make_exception_ptr(horumina::EUnreadableNameError(horumina::ShownText(path).toStdString()))] {
+            horumina::shell::DeliverError(error);
+        },
+        Qt::QueuedConnection);
 }
 
 QItemSelectionModel::SelectionFlags TShellTreeView::selectionCommand(const QModelIndex& index,
@@ -267,9 +290,11 @@ void TShellTreeView::watchSelected()
         watcher_.removePaths(watched);
     if (!autoRefresh_)
         return;
+    // Only a folder whose path is text is ever selected; the watch could not
+    // name any other.
     const ShellFolder* folder = model_->folder(lastSelected_);
-    if (folder && !folder->isVirtual())
-        watcher_.addPath(QString::fromStdString(folder->path));
+    if (folder && !folder->isVirtual() && horumina::IsText(folder->path))
+        watcher_.addPath(horumina::PathText(folder->path));
 }
 
 QString TShellTreeView::watchedFolder() const

@@ -2,7 +2,23 @@
 
 #include "Errors.h"
 
+#include <QStringDecoder>
+
+#include <utility>
+
 namespace horumina {
+
+namespace {
+
+// The text and whether every byte took part in it.
+std::pair<QString, bool> decoded(std::string_view bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return {std::move(text), !decoder.hasError()};
+}
+
+}  // namespace
 
 char32_t FirstUnpairedSurrogate(const QString& text)
 {
@@ -21,6 +37,24 @@ std::string Utf8(const QString& text)
     if (const char32_t half = FirstUnpairedSurrogate(text))
         throw EBrokenCharacterError(half);
     return text.toStdString();
+}
+
+bool IsText(std::string_view bytes)
+{
+    return decoded(bytes).second;
+}
+
+QString PathText(std::string_view bytes)
+{
+    auto [text, whole] = decoded(bytes);
+    if (!whole)
+        throw EUnreadableNameError(text.toStdString());
+    return text;
+}
+
+QString ShownText(std::string_view bytes)
+{
+    return decoded(bytes).first;
 }
 
 }  // namespace horumina

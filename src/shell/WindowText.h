@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 namespace horumina {
 
@@ -16,5 +17,17 @@ std::string Utf8(const QString& text);
 
 // The first half character of `text`, or 0 when it has none.
 char32_t FirstUnpairedSurrogate(const QString& text);
+
+// Whether the system's bytes are UTF-8 text. On Linux a name may be in any
+// encoding; on Windows names come through UTF-16 and always are.
+bool IsText(std::string_view bytes);
+
+// A path from the system as text for a field. Throws EUnreadableNameError
+// when it is no UTF-8 text: what would stand for it names no folder.
+QString PathText(std::string_view bytes);
+
+// The system's bytes as the folder controls show them: U+FFFD in place of
+// each byte that is no UTF-8. For the eye only, never a path.
+QString ShownText(std::string_view bytes);
 
 }  // namespace horumina

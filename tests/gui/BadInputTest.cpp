@@ -89,6 +89,11 @@ QString cannotEncode(const QString& character, const char* code)
     return QStringLiteral("文字 「") + character + QStringLiteral("」(") + QString::fromLatin1(code) +
            QStringLiteral(") はバッチファイルの文字コード (Shift-JIS) で表せないため、ファイルを作成しませんでした.");
 }
+QString unreadable(const QString& path)
+{
+    return QStringLiteral("パス ") + path +
+           QStringLiteral(" には文字として読めない名前があるため、このフォルダは使えません。名前を変えてください.");
+}
 const QString kSourceLineBreak = QStringLiteral("バックアップ対象のパスに改行が含まれているため、追加しませんでした.");
 const QString kDestinationLineBreak = QStringLiteral("保存先のパスに改行が含まれているため、追加しませんでした.");
 
@@ -399,6 +404,28 @@ std::vector<Row> Rows()
          .seen = {{QStringLiteral("MessageBox"), QStringLiteral("{D}/a\\b") + kSavedSuffix}},
          .savedAs = "a\\b/backup.bat",
          .bytes = "XCOPY \"C:\\data\" \"{D}/a\\b\\made-here\" /D /C /S /I\r\n"},
+        // A Linux folder name in another encoding than UTF-8 has no text
+        // that names it: as a path it would hold U+FFFD and name another
+        // folder or none. Neither the tree nor the folder box hands it out.
+        {.name = "FolderNameThatIsNoUtf8",
+         .source = QStringLiteral("C:\\data"),
+         .foldersAtStart = {"photo\xE9t\xE9"},
+         .scriptFolderItem = "photo\xE9t\xE9",
+         .meanwhile =
+             [](BadInputTest& t) {
+                 TShellTreeView* tree = Form1->ShellTreeView1;
+                 const QModelIndex top = tree->model()->index(0, 0);
+                 const QModelIndex folder = TreeChild(tree, top, QString::fromUtf8("photo\xE9t\xE9"));
+                 ASSERT_TRUE(folder.isValid());
+                 BoxCloser closer;
+                 QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(folder).center());
+                 EXPECT_TRUE(QTest::qWaitFor([&] { return !closer.boxes().empty(); }));
+                 EXPECT_EQ(closer.texts(), std::vector<QString>{unreadable(t.D(QStringLiteral("{D}/photo\uFFFDt\uFFFD")))});
+                 EXPECT_EQ(Form1->Edit3->text(), q(t.Desktop()));
+                 EXPECT_EQ(tree->Path(), q(t.Desktop()));
+                 EXPECT_EQ(tree->watchedFolder(), q(t.Desktop()));
+             },
+         .seen = {{QStringLiteral("ErrorBox"), unreadable(QStringLiteral("{D}/photo\uFFFDt\uFFFD"))}}},
         // A line copied with its line break, or a text holding a line
         // separator, would split the entry: the rest of the path would run
         // as a command of its own.
