@@ -15,7 +15,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +146,8 @@ struct Row {
     // nothing on disk may change.
     std::string savedAs = {};
     std::string bytes = {};
+    // What the user does next, and what they get.
+    std::function<void(BadInputTest&)> afterwards = {};
 };
 
 void PrintTo(const Row& row, std::ostream* os)
@@ -176,6 +180,8 @@ public:
         if (!mounted_.empty()) {
             EXPECT_EQ(umount2(mounted_.c_str(), MNT_DETACH), 0) << std::strerror(errno);
         }
+        if (pathChanged_)
+            setenv("PATH", savedPath_.c_str(), 1);
         if (limited_) {
             setrlimit(RLIMIT_FSIZE, &savedLimit_);
             std::signal(SIGXFSZ, savedXfsz_);
@@ -226,6 +232,23 @@ public:
         RecordProperty("disk", "file-size limit of 4 KiB (mount refused)");
     }
 
+    // The system's opener replaced by one that writes down what it was
+    // given, one line per start: the number of arguments and the first one.
+    // Returns the file it writes to.
+    fs::path RecordingOpener()
+    {
+        const fs::path bin = fs::path(home) / "bin";
+        fs::create_directories(bin);
+        const fs::path log = fs::path(home) / "opened.txt";
+        writeFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" + log.string() + "'\n");
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        savedPath_ = path ? path : "";
+        setenv("PATH", (bin.string() + ":" + savedPath_).c_str(), 1);
+        pathChanged_ = true;
+        return log;
+    }
+
 private:
     // The program as it starts, with whatever the desktop now holds.
     void StartAgain()
@@ -235,6 +258,8 @@ private:
     }
 
     std::string mounted_;
+    std::string savedPath_;
+    bool pathChanged_ = false;
     bool limited_ = false;
     rlimit savedLimit_{};
     void (*savedXfsz_)(int) = SIG_DFL;
@@ -426,6 +451,29 @@ std::vector<Row> Rows()
                  EXPECT_EQ(tree->watchedFolder(), q(t.Desktop()));
              },
          .seen = {{QStringLiteral("ErrorBox"), unreadable(QStringLiteral("{D}/photo\uFFFDt\uFFFD"))}}},
+        // A typed relative destination that begins with "-" must reach the
+        // file manager as a folder, never as one of its options.
+        {.name = "DestinationThatLooksLikeAnOption",
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("--help"),
+         .seen = {{QStringLiteral("MessageBox"), saved}},
+         .savedAs = "backup.bat",
+         .bytes = "XCOPY \"C:\\data\" \"--help\" /D /C /S /I\r\n",
+         .afterwards =
+             [](BadInputTest& t) {
+                 const fs::path log = t.RecordingOpener();
+                 QTest::mouseClick(Form1->Button8, Qt::LeftButton);
+                 const auto lines = [&] {
+                     std::vector<std::string> out;
+                     std::istringstream in(fileBytes(log));
+                     for (std::string line; std::getline(in, line);)
+                         out.push_back(line);
+                     std::sort(out.begin(), out.end());
+                     return out;
+                 };
+                 EXPECT_TRUE(QTest::qWaitFor([&] { return lines().size() >= 2; }, 10000));
+                 EXPECT_EQ(lines(), (std::vector<std::string>{"1|./--help", "1|" + t.Desktop() + "/backup.bat"}));
+             }},
         // A line copied with its line break, or a text holding a line
         // separator, would split the entry: the rest of the path would run
         // as a command of its own.
@@ -530,6 +578,8 @@ TEST_P(BadInputTest, WhatTheUserSeesAndWhatStaysOnDisk)
     if (!row.savedAs.empty()) {
         EXPECT_TRUE(after.count(row.savedAs) && after.at(row.savedAs) == D(row.bytes)) << row.savedAs;
     }
+    if (row.afterwards)
+        row.afterwards(*this);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadInputTest, ::testing::ValuesIn(Rows()),

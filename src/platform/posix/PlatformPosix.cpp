@@ -297,8 +297,12 @@ int CreateDirectoryOneLevel(const std::string& path)
 std::vector<std::string> LaunchArguments(const Launch& launch)
 {
     // xdg-open hands a folder to the file manager and a file to its handler;
-    // the path travels as one argument, never through a shell.
-    return {"xdg-open", osPath(launch.path)};
+    // the path travels as one argument, never through a shell. A relative
+    // path beginning with "-" would be read as an option: "./" keeps it a path.
+    std::string path = osPath(launch.path);
+    if (!path.empty() && path[0] == '-')
+        path.insert(0, "./");
+    return {"xdg-open", std::move(path)};
 }
 
 namespace detail {
