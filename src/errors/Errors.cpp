@@ -39,8 +39,8 @@ std::string encodingMessage(char32_t c)
     const std::string code = codeOf(c);
     // A control character, half a character or a broken byte would not show;
     // name it by code only.
-    const bool printable = c >= 0x20 && c != 0x7F && c != 0xFFFD && !(c >= 0x80 && c < 0xA0) &&
-                           !(c >= 0xD800 && c <= 0xDFFF);
+    const bool printable =
+        c >= 0x20 && c != 0x7F && c != 0xFFFD && !(c >= 0x80 && c < 0xA0) && !(c >= 0xD800 && c <= 0xDFFF);
     std::string named = printable ? "「" + utf8Of(c) + "」(" + code + ")" : code;
     return "文字 " + named + " はバッチファイルの文字コード (Shift-JIS) で表せないため、"
            "ファイルを作成しませんでした";

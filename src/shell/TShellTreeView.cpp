@@ -227,9 +227,10 @@ void TShellTreeView::refuseSelection(const std::string& path)
         selectionModel()->select(lastSelected_, QItemSelectionModel::ClearAndSelect);
     else
         selectionModel()->clearSelection();
+    const std::string shown = horumina::ShownText(path).toStdString();
     QMetaObject::invokeMethod(
         this,
-        [error = std::make_exception_ptr(horumina::EUnreadableNameError(horumina::ShownText(path).toStdString()))] {
+        [error = std::make_exception_ptr(horumina::EUnreadableNameError(shown))] {
             horumina::shell::DeliverError(error);
         },
         Qt::QueuedConnection);

@@ -94,7 +94,8 @@ QString cannotEncode(const QString& character, const char* code)
 QString unreadable(const QString& path)
 {
     return QStringLiteral("パス ") + path +
-           QStringLiteral(" には文字として読めない名前があるため、このフォルダは使えません。名前を変えてください.");
+           QStringLiteral(" には文字として読めない名前があるため、このフォルダは使えません。"
+                          "名前を変えてください.");
 }
 const QString kSourceLineBreak = QStringLiteral("バックアップ対象のパスに改行が含まれているため、追加しませんでした.");
 const QString kDestinationLineBreak = QStringLiteral("保存先のパスに改行が含まれているため、追加しませんでした.");
@@ -423,7 +424,8 @@ std::vector<Row> Rows()
                  BoxCloser closer;
                  Form1->Edit4->setText(QStringLiteral("made-here"));
                  QTest::mouseClick(Form1->Button5, Qt::LeftButton);
-                 EXPECT_EQ(closer.texts(), std::vector<QString>{t.D(QStringLiteral("{D}/a\\b\\made-hereが作成されました"))});
+                 const QString made = t.D(QStringLiteral("{D}/a\\b\\made-here"));
+                 EXPECT_EQ(closer.texts(), std::vector<QString>{made + QStringLiteral("が作成されました")});
                  EXPECT_TRUE(fs::is_directory(fs::path(t.Desktop()) / "a\\b" / "made-here"));
              },
          .seen = {{QStringLiteral("MessageBox"), QStringLiteral("{D}/a\\b") + kSavedSuffix}},
@@ -445,7 +447,8 @@ std::vector<Row> Rows()
                  BoxCloser closer;
                  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(folder).center());
                  EXPECT_TRUE(QTest::qWaitFor([&] { return !closer.boxes().empty(); }));
-                 EXPECT_EQ(closer.texts(), std::vector<QString>{unreadable(t.D(QStringLiteral("{D}/photo\uFFFDt\uFFFD")))});
+                 const QString shown = t.D(QStringLiteral("{D}/photo\uFFFDt\uFFFD"));
+                 EXPECT_EQ(closer.texts(), std::vector<QString>{unreadable(shown)});
                  EXPECT_EQ(Form1->Edit3->text(), q(t.Desktop()));
                  EXPECT_EQ(tree->Path(), q(t.Desktop()));
                  EXPECT_EQ(tree->watchedFolder(), q(t.Desktop()));
@@ -472,7 +475,8 @@ std::vector<Row> Rows()
                      return out;
                  };
                  EXPECT_TRUE(QTest::qWaitFor([&] { return lines().size() >= 2; }, 10000));
-                 EXPECT_EQ(lines(), (std::vector<std::string>{"1|./--help", "1|" + t.Desktop() + "/backup.bat"}));
+                 EXPECT_EQ(lines(),
+                           (std::vector<std::string>{"1|./--help", "1|" + t.Desktop() + "/backup.bat"}));
              }},
         // A line copied with its line break, or a text holding a line
         // separator, would split the entry: the rest of the path would run
@@ -494,12 +498,13 @@ std::vector<Row> Rows()
          .foldersAtStart = {"q\" & echo X>C:\\p.txt & \""},
          .meanwhile =
              [](BadInputTest&) {
-                 ASSERT_TRUE(TreeSelect(Form1->ShellTreeView1, {QStringLiteral("q\" & echo X>C:\\p.txt & \"")})
-                                 .isValid());
+                 const QString name = QStringLiteral("q\" & echo X>C:\\p.txt & \"");
+                 ASSERT_TRUE(TreeSelect(Form1->ShellTreeView1, {name}).isValid());
              },
          .refusedAtDecide = true,
          .seen = {{QStringLiteral("ErrorBox"),
-                   QStringLiteral("保存先のパスにダブルクォート (\") が含まれているため、追加しませんでした.")}}},
+                   QStringLiteral("保存先のパスにダブルクォート (\") が含まれているため、"
+                                  "追加しませんでした.")}}},
         // cmd takes NUL for the end of the batch file (every later entry
         // would be skipped) and Ctrl-Z for the end of a line.
         {.name = "NulPastedIntoTheSource",
@@ -507,14 +512,16 @@ std::vector<Row> Rows()
          .destination = QStringLiteral("D:\\backup"),
          .refusedAtDecide = true,
          .seen = {{QStringLiteral("ErrorBox"),
-                   QStringLiteral("バックアップ対象のパスに制御文字 (U+0000) が含まれているため、追加しませんでした.")}}},
+                   QStringLiteral("バックアップ対象のパスに制御文字 (U+0000) が含まれているため、"
+                                  "追加しませんでした.")}}},
         // Half a character would have become "?", a wildcard to XCOPY.
         {.name = "HalfACharacterInTheSource",
          .source = QStringLiteral("C:\\a") + QChar(0xD800) + QStringLiteral("b"),
          .destination = QStringLiteral("D:\\backup"),
          .refusedAtDecide = true,
          .seen = {{QStringLiteral("ErrorBox"),
-                   QStringLiteral("バックアップ対象のパスに壊れた文字 (U+D800) が含まれているため、追加しませんでした.")}}},
+                   QStringLiteral("バックアップ対象のパスに壊れた文字 (U+D800) が含まれているため、"
+                                  "追加しませんでした.")}}},
         {.name = "HalfACharacterInTheScriptName",
          .scriptName = QStringLiteral("back") + QChar(0xDC00) + QStringLiteral("up"),
          .source = QStringLiteral("C:\\data"),

@@ -221,7 +221,9 @@ std::string aclGrantingReadTo(uint32_t user)
         uint32_t id;
     };
     const uint32_t version = 2, none = 0xFFFFFFFF;
-    const Entry entries[] = {{0x01, 6, none}, {0x02, 4, user}, {0x04, 6, none}, {0x10, 6, none}, {0x20, 0, none}};
+    const Entry entries[] = {
+        {0x01, 6, none}, {0x02, 4, user}, {0x04, 6, none}, {0x10, 6, none}, {0x20, 0, none},
+    };
     std::string value(reinterpret_cast<const char*>(&version), sizeof version);
     value.append(reinterpret_cast<const char*>(entries), sizeof entries);
     return value;
@@ -238,7 +240,11 @@ std::vector<SaveRow> SaveRows()
 {
     return {
         {.name = "ANewFileGetsTheOrdinaryPermissions",
-         .prepare = [](const fs::path& dir) { fs::remove(dir / "backup.bat"); return std::string(); },
+         .prepare =
+             [](const fs::path& dir) {
+                 fs::remove(dir / "backup.bat");
+                 return std::string();
+             },
          .check = [](const fs::path& dir) { EXPECT_EQ(modeOf(dir / "backup.bat"), 0644u); }},
         // Group write is more than the umask of 022 lets a new file have.
         {.name = "KeepsThePermissionBits",
@@ -289,7 +295,11 @@ std::vector<SaveRow> SaveRows()
         // As on Windows, where a read-only file is never replaced; the mode
         // stops root too, whom the permission bits alone would not.
         {.name = "AReadOnlyFileIsRefused",
-         .prepare = [](const fs::path& dir) { fs::permissions(dir / "backup.bat", fs::perms(0444)); return std::string(); },
+         .prepare =
+             [](const fs::path& dir) {
+                 fs::permissions(dir / "backup.bat", fs::perms(0444));
+                 return std::string();
+             },
          .outcome = Outcome::CannotCreate,
          .check = [](const fs::path& dir) { EXPECT_EQ(modeOf(dir / "backup.bat"), 0444u); }},
         // Writing in place would give up the promise that a failed save

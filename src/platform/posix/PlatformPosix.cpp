@@ -297,7 +297,8 @@ public:
         std::string names(1024, '\0');
         ssize_t length = ::listxattr(target.c_str(), names.data(), names.size());
         if (length < 0 && errno == ERANGE) {
-            names.resize(static_cast<std::size_t>(std::max<ssize_t>(::listxattr(target.c_str(), nullptr, 0), 0)));
+            const ssize_t needed = ::listxattr(target.c_str(), nullptr, 0);
+            names.resize(static_cast<std::size_t>(std::max<ssize_t>(needed, 0)));
             length = ::listxattr(target.c_str(), names.data(), names.size());
         }
         for (std::size_t at = 0; length > 0 && at < static_cast<std::size_t>(length);) {

@@ -220,13 +220,13 @@ WriteResult ReplaceFileAtomically(const std::string& path, std::string_view byte
         // always give it back its own.
         // The attributes go over first as well: not every ReplaceFileW
         // (wine's) carries them.
-        constexpr DWORD kept =
-            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                               FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
         if (attributes & kept)
             SetFileAttributesW(temp.c_str(), attributes & kept);
         const std::wstring backup = freshName(L".old");
-        if (ReplaceFileW(target.c_str(), temp.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                         nullptr)) {
+        if (ReplaceFileW(target.c_str(), temp.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS,
+                         nullptr, nullptr)) {
             DeleteFileW(backup.c_str());
             return WriteResult::Ok;
         }
