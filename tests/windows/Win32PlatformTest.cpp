@@ -218,8 +218,9 @@ TEST_F(Win32Launch, TheScriptPathStartsTheBatchFile)
     while (!Exists(marker) && GetTickCount64() < deadline)
         Sleep(50);
     ASSERT_TRUE(Exists(marker));
-    // The batch file may still hold the marker open for a moment.
-    while (Contents(marker).find("started") == std::string::npos && GetTickCount64() < deadline)
+    // The batch file may still hold the marker open for a moment, and cmd
+    // writes the word and the line end apart.
+    while (Contents(marker) != "started\r\n" && GetTickCount64() < deadline)
         Sleep(50);
     EXPECT_EQ(Contents(marker), "started\r\n");
 }
