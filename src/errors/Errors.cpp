@@ -101,8 +101,6 @@ std::string refusedCharacter(EPathCharacterError::Kind kind, char32_t c)
 EPathCharacterError::EPathCharacterError(Path path, Kind kind, char32_t character)
     : Exception(std::string(path == Path::Source ? "バックアップ対象" : "保存先") + "のパスに" +
                 refusedCharacter(kind, character) + "が含まれているため、追加しませんでした"),
-      path_(path),
-      kind_(kind),
       character_(character)
 {
 }

@@ -62,13 +62,9 @@ public:
         UnpairedSurrogate,  // half a character, which no file can hold
     };
     EPathCharacterError(Path path, Kind kind, char32_t character);
-    Path path() const noexcept { return path_; }
-    Kind kind() const noexcept { return kind_; }
     char32_t character() const noexcept { return character_; }
 
 private:
-    Path path_;
-    Kind kind_;
     char32_t character_;
 };
 

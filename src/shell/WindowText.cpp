@@ -18,9 +18,8 @@ std::pair<QString, bool> decoded(std::string_view bytes)
     return {std::move(text), !decoder.hasError()};
 }
 
-}  // namespace
-
-char32_t FirstUnpairedSurrogate(const QString& text)
+// The first half character of `text`, or 0 when it has none.
+char32_t firstUnpairedSurrogate(const QString& text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -32,9 +31,11 @@ char32_t FirstUnpairedSurrogate(const QString& text)
     return 0;
 }
 
+}  // namespace
+
 std::string Utf8(const QString& text)
 {
-    if (const char32_t half = FirstUnpairedSurrogate(text))
+    if (const char32_t half = firstUnpairedSurrogate(text))
         throw EBrokenCharacterError(half);
     return text.toStdString();
 }

@@ -15,9 +15,6 @@ namespace horumina {
 // no UTF-8 form, and Qt's own conversion would put "?" in its place.
 std::string Utf8(const QString& text);
 
-// The first half character of `text`, or 0 when it has none.
-char32_t FirstUnpairedSurrogate(const QString& text);
-
 // Whether the system's bytes are UTF-8 text. On Linux a name may be in any
 // encoding; on Windows names come through UTF-16 and always are.
 bool IsText(std::string_view bytes);
