@@ -3,14 +3,18 @@
 #include "Application.h"
 #include "Errors.h"
 #include "Look.h"
+#include "PathCharacters.h"
 #include "Platform.h"
 #include "ScriptComposer.h"
 #include "ScriptFile.h"
 #include "TShellComboBox.h"
 #include "TShellTreeView.h"
 #include "Unit3.h"
+#include "WindowText.h"
 
 #include <QPixmap>
+
+#include <limits>
 
 TForm1* Form1 = nullptr;
 
@@ -18,7 +22,7 @@ namespace {
 
 std::string utf8(const QString& text)
 {
-    return text.toStdString();
+    return horumina::Utf8(text);
 }
 
 QString qt(const std::string& text)
@@ -28,23 +32,19 @@ QString qt(const std::string& text)
 
 const QString kFolderCreatedSuffix = QStringLiteral("が作成されました");
 
-// Whether a path holds a character that ends a line of the script: the memo
-// turns each of these into CR LF (U+FDD0 and U+FDD1 are its document's frame
-// marks), and cmd would read what follows as a command of its own.
-bool holdsLineBreak(const QString& path)
+// Refuses a path holding a character that its XCOPY line cannot carry. Half
+// a character (a surrogate without its partner) is taken as its own value.
+void refuseBreakingCharacters(const QString& path, horumina::EPathCharacterError::Path which)
 {
-    for (QChar c : path) {
-        switch (c.unicode()) {
-        case u'\r':
-        case u'\n':
-        case 0x2028:
-        case 0x2029:
-        case 0xFDD0:
-        case 0xFDD1: return true;
-        default: break;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        char32_t c = path[i].unicode();
+        if (path[i].isHighSurrogate() && i + 1 < path.size() && path[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(path[i], path[i + 1]);
+            ++i;
         }
+        if (const auto kind = horumina::PathCharacterRefusal(c))
+            throw horumina::EPathCharacterError(which, *kind, c);
     }
-    return false;
 }
 
 void setTextColour(QWidget* control, const QColor& colour)
@@ -74,6 +74,8 @@ QLineEdit* edit(QWidget* parent, const char* name, const QString& text, const QS
                 int top, int width, int height)
 {
     auto* e = Place(new QLineEdit(text, parent), name, left, top, width, height);
+    // No length limit: a longer paste must not be cut without a word.
+    e->setMaxLength(std::numeric_limits<int>::max());
     SetFieldColour(e);
     e->setAccessibleName(accessibleName);
     return e;
@@ -217,8 +219,11 @@ TForm1::TForm1() : TForm(QStringLiteral("ファイルまたはフォルダごと
     ShellTreeView1->setRightClickSelect(true);
     ShellTreeView1->setRoot(QStringLiteral("rfDesktop"));
 
-    // Tab goes to Button1 first: Memo1 takes no focus.
-    Button1->setFocus();
+    // At start the window itself holds the focus, so a key typed before the
+    // first click does nothing: on 作成, the auto-default button, Space or
+    // Return would replace the user's batch file with an empty one. The first
+    // Tab then reaches Button1 (Memo1 takes no focus).
+    setFocus();
 }
 
 QCheckBox* TForm1::CheckBoxFor(const horumina::CopyOption& option) const
@@ -244,11 +249,11 @@ void TForm1::Button1Click(QObject*)
 
 void TForm1::Button2Click(QObject*)
 {
-    // A pasted line keeps its line break; a folder name on Linux may hold one.
-    if (holdsLineBreak(Edit2->text()))
-        throw horumina::ELineBreakError(horumina::ELineBreakError::Path::Source);
-    if (holdsLineBreak(Edit3->text()))
-        throw horumina::ELineBreakError(horumina::ELineBreakError::Path::Destination);
+    // A pasted line keeps its line break, and a folder name on Linux may hold
+    // a double quote or a control character: refused before anything is added.
+    using Path = horumina::EPathCharacterError::Path;
+    refuseBreakingCharacters(Edit2->text(), Path::Source);
+    refuseBreakingCharacters(Edit3->text(), Path::Destination);
     std::string script = utf8(Memo1->Text());
     std::string summary = utf8(Memo2->Text());
     horumina::AddBackupEntry(script, summary, utf8(Edit2->text()), utf8(Edit3->text()), CopyOptions());
@@ -264,8 +269,10 @@ void TForm1::Button3Click(QObject*)
 
 void TForm1::Button4Click(QObject*)
 {
-    std::string script = utf8(Memo1->Text());
-    std::string summary = utf8(Memo2->Text());
+    // What the texts hold does not matter to clearing them; nothing in them,
+    // half a character included, may keep クリア from working.
+    std::string script;
+    std::string summary;
     horumina::ClearBackupEntries(script, summary);
     Memo1->SetText(qt(script));
     Memo2->SetText(qt(summary));

@@ -27,13 +27,21 @@ std::string utf8Of(char32_t c)
     return out;
 }
 
-std::string encodingMessage(char32_t c)
+std::string codeOf(char32_t c)
 {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    // A control character or a broken byte would not show; name it by code only.
-    const bool printable = c >= 0x20 && c != 0x7F && c != 0xFFFD && !(c >= 0x80 && c < 0xA0);
-    std::string named = printable ? "「" + utf8Of(c) + "」(" + code + ")" : std::string(code);
+    return code;
+}
+
+std::string encodingMessage(char32_t c)
+{
+    const std::string code = codeOf(c);
+    // A control character, half a character or a broken byte would not show;
+    // name it by code only.
+    const bool printable =
+        c >= 0x20 && c != 0x7F && c != 0xFFFD && !(c >= 0x80 && c < 0xA0) && !(c >= 0xD800 && c <= 0xDFFF);
+    std::string named = printable ? "「" + utf8Of(c) + "」(" + code + ")" : code;
     return "文字 " + named + " はバッチファイルの文字コード (Shift-JIS) で表せないため、"
            "ファイルを作成しませんでした";
 }
@@ -73,9 +81,40 @@ ERenameError::ERenameError(std::string_view newName)
 {
 }
 
-ELineBreakError::ELineBreakError(Path path)
-    : Exception(std::string(path == Path::Source ? "バックアップ対象" : "保存先") +
-                "のパスに改行が含まれているため、追加しませんでした")
+namespace {
+
+// What the path holds, as the message names it.
+std::string refusedCharacter(EPathCharacterError::Kind kind, char32_t c)
+{
+    using Kind = EPathCharacterError::Kind;
+    switch (kind) {
+    case Kind::LineBreak: return "改行";
+    case Kind::DoubleQuote: return "ダブルクォート (\") ";
+    case Kind::ControlCharacter: return "制御文字 (" + codeOf(c) + ") ";
+    case Kind::UnpairedSurrogate: return "壊れた文字 (" + codeOf(c) + ") ";
+    }
+    return codeOf(c);
+}
+
+}  // namespace
+
+EPathCharacterError::EPathCharacterError(Path path, Kind kind, char32_t character)
+    : Exception(std::string(path == Path::Source ? "バックアップ対象" : "保存先") + "のパスに" +
+                refusedCharacter(kind, character) + "が含まれているため、追加しませんでした"),
+      character_(character)
+{
+}
+
+EUnreadableNameError::EUnreadableNameError(std::string_view shownPath)
+    : Exception("パス " + std::string(shownPath) +
+                " には文字として読めない名前があるため、このフォルダは使えません。名前を変えてください")
+{
+}
+
+EBrokenCharacterError::EBrokenCharacterError(char32_t character)
+    : Exception("文字 " + codeOf(character) + " は対になっていないサロゲート (壊れた文字) のため使えません。"
+                "入力し直してください"),
+      character_(character)
 {
 }
 

@@ -49,13 +49,43 @@ public:
     explicit ERenameError(std::string_view newName);
 };
 
-// A source or destination path holding a line break: its backup entry would
-// not stay one line of the script, and what follows the break would run as a
-// command of its own.
-class ELineBreakError : public Exception {
+// A source or destination path holding a character that would end or break
+// its XCOPY line in cmd: what follows would run as a command of its own, or
+// the rest of the batch file would be lost.
+class EPathCharacterError : public Exception {
 public:
     enum class Path { Source, Destination };
-    explicit ELineBreakError(Path path);
+    enum class Kind {
+        LineBreak,          // the entry would not stay one line
+        DoubleQuote,        // it would end the quoted path
+        ControlCharacter,   // NUL ends the batch file for cmd, Ctrl-Z ends a line
+        UnpairedSurrogate,  // half a character, which no file can hold
+    };
+    EPathCharacterError(Path path, Kind kind, char32_t character);
+    char32_t character() const noexcept { return character_; }
+
+private:
+    char32_t character_;
+};
+
+// Text of the window holding half a character (a UTF-16 surrogate without
+// its partner): it has no UTF-8 form, and would reach a file or a name as "?".
+class EBrokenCharacterError : public Exception {
+public:
+    explicit EBrokenCharacterError(char32_t character);
+    char32_t character() const noexcept { return character_; }
+
+private:
+    char32_t character_;
+};
+
+// A folder whose path the system gives in bytes that are no UTF-8 text (a
+// Linux name in another encoding). As text it would hold U+FFFD in place of
+// each stray byte and name another folder or none, so it is never handed on.
+// The message shows the path as the folder controls show it.
+class EUnreadableNameError : public Exception {
+public:
+    explicit EUnreadableNameError(std::string_view shownPath);
 };
 
 // A character of the script that Shift-JIS (code page 932) cannot hold.

@@ -1,8 +1,10 @@
 #pragma once
 // The operating system as ホルミナ needs it. Standard C++ only; one source
 // file per system (posix/, win32/) implements it. Every text is UTF-8.
-// Paths may use "\" or "/" as separator: the system composes paths with "\",
-// and the POSIX side turns it into "/" just before each call into the OS.
+// Paths may use "\" or "/" as separator: the system composes paths with "\".
+// On POSIX, where a name may itself hold a "\", each call into the OS reads a
+// "\" as a separator only where no entry of the literal name exists, so that
+// a path the system handed out reaches it as it is.
 
 #include <functional>
 #include <string>
@@ -147,8 +149,9 @@ std::string HomeFolder();
 // The existing folder that `text` names, in handed-out form, or "" when it
 // names none (an empty text names none). A relative text is taken relative to
 // `base` (a handed-out path).
-// POSIX: "\" turned into "/"; repeated separators collapsed, "." elements and
-//   a final separator dropped; ".." and links left as they are (the system
+// POSIX: "\" read as a separator except inside an existing name (see the
+//   top of this file); repeated separators collapsed, "." elements and a
+//   final separator dropped; ".." and links left as they are (the system
 //   resolves them); the result must be a directory, links followed.
 // Windows: GetFullPathNameW (relative texts joined to `base` first), then
 //   GetFileAttributesW must show a directory; a drive root keeps its "\".

@@ -1,7 +1,9 @@
 #include "ShellTreeModel.h"
 
+#include "Errors.h"
 #include "ShellErrorSink.h"
 #include "ShellIcons.h"
+#include "WindowText.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -305,7 +307,7 @@ QVariant ShellTreeModel::data(const QModelIndex& index, int role) const
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return QString::fromStdString(node->folder.displayName);
+            return ShownText(node->folder.displayName);
         case Qt::DecorationRole: {
             if (!showIcons_)
                 return {};
@@ -337,8 +339,16 @@ bool ShellTreeModel::setData(const QModelIndex& index, const QVariant& value, in
     Node* node = nodeOf(index);
     if (!node || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    const std::string newName = value.toString().toStdString();
+    const QString text = value.toString();
+    // An edit that changes nothing renames nothing: the name shown may not be
+    // the name on disk (U+FFFD for each byte of another encoding).
+    if (text == ShownText(node->folder.displayName))
+        return true;
     try {
+        const std::string newName = Utf8(text);
+        // Those stand-ins would reach the disk for good.
+        if (!IsText(node->folder.displayName) && text.contains(QChar::ReplacementCharacter))
+            throw ERenameError(newName);
         node->folder = Rename(node->folder, newName);
     } catch (...) {
         // The editor is still closing; the box shows once it has.

@@ -1,6 +1,7 @@
 #include "TShellComboBox.h"
 
 #include "ShellIcons.h"
+#include "WindowText.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -46,7 +47,7 @@ TShellComboBox::TShellComboBox(QWidget* parent) : QComboBox(parent), items_(horu
     view()->setIconSize(iconSize());  // the list's icons as small as the box's
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const horumina::shell::FolderBoxItem& item = items_[i];
-        addItem(horumina::shell::IconFor(item.folder.kind), QString::fromStdString(item.folder.displayName));
+        addItem(horumina::shell::IconFor(item.folder.kind), horumina::ShownText(item.folder.displayName));
         setItemData(static_cast<int>(i), item.level, kLevelRole);
     }
     setCurrentIndex(items_.empty() ? -1 : 0);
@@ -97,7 +98,7 @@ void TShellComboBox::passColourToList()
 QString TShellComboBox::Path() const
 {
     const horumina::shell::ShellFolder* folder = folderAt(currentIndex());
-    return folder ? QString::fromStdString(horumina::shell::SelectedPath(*folder)) : QString();
+    return folder ? horumina::PathText(horumina::shell::SelectedPath(*folder)) : QString();
 }
 
 const horumina::shell::ShellFolder* TShellComboBox::folderAt(int row) const

@@ -16,7 +16,8 @@ public:
     explicit TShellComboBox(QWidget* parent = nullptr);
 
     // The selected folder's path (a virtual folder's display name); empty
-    // when none is selected.
+    // when none is selected. A path that is no text (a Linux name in another
+    // encoding) is never handed out: EUnreadableNameError.
     QString Path() const;
 
     // The folder of a line of the list; for tests.

@@ -2,9 +2,11 @@
 
 #include "Errors.h"
 #include "Platform.h"
+#include "ShellErrorSink.h"
 #include "ShellIcons.h"
 #include "ShellNamespace.h"
 #include "ShellTreeModel.h"
+#include "WindowText.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -99,7 +101,7 @@ QString TShellTreeView::Root() const
 
 void TShellTreeView::setRoot(const QString& root)
 {
-    const std::string requested = root.toStdString();
+    const std::string requested = horumina::Utf8(root);
     if (filled_ && horumina::shell::SameRootString(requested, rootString_))
         return;
     const std::string previous = rootString_;
@@ -183,7 +185,7 @@ QModelIndex TShellTreeView::selectedIndex() const
 QString TShellTreeView::Path() const
 {
     const ShellFolder* folder = model_->folder(selectedIndex());
-    return folder ? QString::fromStdString(horumina::shell::SelectedPath(*folder)) : QString();
+    return folder ? horumina::PathText(horumina::shell::SelectedPath(*folder)) : QString();
 }
 
 bool TShellTreeView::HasSelection() const
@@ -193,7 +195,7 @@ bool TShellTreeView::HasSelection() const
 
 void TShellTreeView::ResolveFolder(const QString& path)
 {
-    horumina::shell::ResolveFolderPath(path.toStdString());
+    horumina::shell::ResolveFolderPath(horumina::Utf8(path));
 }
 
 void TShellTreeView::selectNode(const QModelIndex& index)
@@ -206,9 +208,32 @@ void TShellTreeView::onSelectionChanged()
     const QModelIndex selected = selectedIndex();
     if (selected == lastSelected_)
         return;
+    if (const ShellFolder* folder = model_->folder(selected);
+        folder && !folder->isVirtual() && !horumina::IsText(folder->path)) {
+        refuseSelection(folder->path);
+        return;
+    }
     lastSelected_ = selected;
     watchSelected();
     emit Change(this);
+}
+
+void TShellTreeView::refuseSelection(const std::string& path)
+{
+    // The selection goes back where it was; the current row stays, so that
+    // the arrow keys move on past the refused folder. The error is shown once
+    // the click or key that made the selection is over.
+    if (lastSelected_.isValid())
+        selectionModel()->select(lastSelected_, QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->clearSelection();
+    const std::string shown = horumina::ShownText(path).toStdString();
+    QMetaObject::invokeMethod(
+        this,
+        [error = std::make_exception_ptr(horumina::EUnreadableNameError(shown))] {
+            horumina::shell::DeliverError(error);
+        },
+        Qt::QueuedConnection);
 }
 
 QItemSelectionModel::SelectionFlags TShellTreeView::selectionCommand(const QModelIndex& index,
@@ -266,9 +291,11 @@ void TShellTreeView::watchSelected()
         watcher_.removePaths(watched);
     if (!autoRefresh_)
         return;
+    // Only a folder whose path is text is ever selected; the watch could not
+    // name any other.
     const ShellFolder* folder = model_->folder(lastSelected_);
-    if (folder && !folder->isVirtual())
-        watcher_.addPath(QString::fromStdString(folder->path));
+    if (folder && !folder->isVirtual() && horumina::IsText(folder->path))
+        watcher_.addPath(horumina::PathText(folder->path));
 }
 
 QString TShellTreeView::watchedFolder() const

@@ -49,7 +49,8 @@ public:
 
     // The selected folder's path: a drive root with its final separator, a
     // virtual folder's display name, the desktop directory for the Desktop.
-    // Empty when nothing is selected.
+    // Empty when nothing is selected. A path that is no text is never handed
+    // out (EUnreadableNameError).
     QString Path() const;
     bool HasSelection() const;
     // Throws EShellPathError when `path` names no existing folder. Changes
@@ -86,6 +87,9 @@ private:
     void fill(const std::optional<horumina::shell::ShellFolder>& folder);
     void selectNode(const QModelIndex& index);
     void onSelectionChanged();
+    // A folder whose path is no text (a Linux name in another encoding) is
+    // not selected: its path could reach no field, no watch and no file.
+    void refuseSelection(const std::string& path);
     void refreshBelow(const QModelIndex& index);
     void watchSelected();
     void showMenuFor(const QModelIndex& index, const QPoint& globalPos);

@@ -15,7 +15,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +91,12 @@ QString cannotEncode(const QString& character, const char* code)
     return QStringLiteral("文字 「") + character + QStringLiteral("」(") + QString::fromLatin1(code) +
            QStringLiteral(") はバッチファイルの文字コード (Shift-JIS) で表せないため、ファイルを作成しませんでした.");
 }
+QString unreadable(const QString& path)
+{
+    return QStringLiteral("パス ") + path +
+           QStringLiteral(" には文字として読めない名前があるため、このフォルダは使えません。"
+                          "名前を変えてください.");
+}
 const QString kSourceLineBreak = QStringLiteral("バックアップ対象のパスに改行が含まれているため、追加しませんでした.");
 const QString kDestinationLineBreak = QStringLiteral("保存先のパスに改行が含まれているため、追加しませんでした.");
 
@@ -139,6 +147,8 @@ struct Row {
     // nothing on disk may change.
     std::string savedAs = {};
     std::string bytes = {};
+    // What the user does next, and what they get.
+    std::function<void(BadInputTest&)> afterwards = {};
 };
 
 void PrintTo(const Row& row, std::ostream* os)
@@ -171,6 +181,8 @@ public:
         if (!mounted_.empty()) {
             EXPECT_EQ(umount2(mounted_.c_str(), MNT_DETACH), 0) << std::strerror(errno);
         }
+        if (pathChanged_)
+            setenv("PATH", savedPath_.c_str(), 1);
         if (limited_) {
             setrlimit(RLIMIT_FSIZE, &savedLimit_);
             std::signal(SIGXFSZ, savedXfsz_);
@@ -221,6 +233,23 @@ public:
         RecordProperty("disk", "file-size limit of 4 KiB (mount refused)");
     }
 
+    // The system's opener replaced by one that writes down what it was
+    // given, one line per start: the number of arguments and the first one.
+    // Returns the file it writes to.
+    fs::path RecordingOpener()
+    {
+        const fs::path bin = fs::path(home) / "bin";
+        fs::create_directories(bin);
+        const fs::path log = fs::path(home) / "opened.txt";
+        writeFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" + log.string() + "'\n");
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        savedPath_ = path ? path : "";
+        setenv("PATH", (bin.string() + ":" + savedPath_).c_str(), 1);
+        pathChanged_ = true;
+        return log;
+    }
+
 private:
     // The program as it starts, with whatever the desktop now holds.
     void StartAgain()
@@ -230,6 +259,8 @@ private:
     }
 
     std::string mounted_;
+    std::string savedPath_;
+    bool pathChanged_ = false;
     bool limited_ = false;
     rlimit savedLimit_{};
     void (*savedXfsz_)(int) = SIG_DFL;
@@ -257,12 +288,12 @@ std::vector<Row> Rows()
          .seen = {{QStringLiteral("MessageBox"), saved}},
          .savedAs = "backup.bat",
          .bytes = "XCOPY \"\" \"\" /D /C /S /I\r\n"},
-        {.name = "BlanksQuotesAndCmdMarksGoInUnescaped",
-         .source = QStringLiteral("C:\\my files\\say \"hi\"\\100% & more"),
-         .destination = QStringLiteral("D:\\a^b !c! 50%"),
+        {.name = "BlanksTabsAndCmdMarksGoInUnescaped",
+         .source = QStringLiteral("C:\\my files\\say\thi\\100% & more"),
+         .destination = QStringLiteral("D:\\a^b !c! 50% <x> |y|"),
          .seen = {{QStringLiteral("MessageBox"), saved}},
          .savedAs = "backup.bat",
-         .bytes = "XCOPY \"C:\\my files\\say \"hi\"\\100% & more\" \"D:\\a^b !c! 50%\" /D /C /S /I\r\n"},
+         .bytes = "XCOPY \"C:\\my files\\say\thi\\100% & more\" \"D:\\a^b !c! 50% <x> |y|\" /D /C /S /I\r\n"},
         {.name = "JapanesePathsAndNameGoInAsShiftJis",
          .scriptName = QStringLiteral("毎日"),
          .source = QStringLiteral("C:\\データ\\写真"),
@@ -294,6 +325,13 @@ std::vector<Row> Rows()
          .seen = {{QStringLiteral("MessageBox"), saved}},
          .savedAs = "backup.bat",
          .bytes = "XCOPY \"" + longSourceBytes() + "\" \"D:\\" + std::string(4997, 'd') + "\" /D /C /S /I\r\n"},
+        // Beyond the 32,767 characters that a line edit takes by default.
+        {.name = "PasteOf40003CharactersIsNotCut",
+         .source = QStringLiteral("C:\\") + QString(40000, u's'),
+         .destination = QStringLiteral("D:\\backup"),
+         .seen = {{QStringLiteral("MessageBox"), saved}},
+         .savedAs = "backup.bat",
+         .bytes = "XCOPY \"C:\\" + std::string(40000, 's') + "\" \"D:\\backup\" /D /C /S /I\r\n"},
         {.name = "ScriptNameOf5000Characters",
          .scriptName = longName,
          .source = QStringLiteral("C:\\data"),
@@ -385,6 +423,75 @@ std::vector<Row> Rows()
          .scriptFolderItem = "USBメモリ",
          .meanwhile = [](BadInputTest& t) { t.FillDiskLeavingOnePage(fs::path(t.Desktop()) / "USBメモリ"); },
          .seen = {{QStringLiteral("ErrorBox"), kWriteError}}},
+        // A "\\" inside a Linux folder name is part of the name: "a\\b" is
+        // another folder than "b" inside "a", for the tree, フォルダ作成 and 作成.
+        {.name = "BackslashInsideAFolderName",
+         .source = QStringLiteral("C:\\data"),
+         .foldersAtStart = {"a\\b", "a/b/c"},
+         .scriptFolderItem = "a\\b",
+         .meanwhile =
+             [](BadInputTest& t) {
+                 TShellTreeView* tree = Form1->ShellTreeView1;
+                 const QModelIndex folder = TreeSelect(tree, {QStringLiteral("a\\b")});
+                 ASSERT_TRUE(folder.isValid());
+                 EXPECT_FALSE(TreeChild(tree, folder, QStringLiteral("c")).isValid());
+                 BoxCloser closer;
+                 Form1->Edit4->setText(QStringLiteral("made-here"));
+                 QTest::mouseClick(Form1->Button5, Qt::LeftButton);
+                 const QString made = t.D(QStringLiteral("{D}/a\\b\\made-here"));
+                 EXPECT_EQ(closer.texts(), std::vector<QString>{made + QStringLiteral("が作成されました")});
+                 EXPECT_TRUE(fs::is_directory(fs::path(t.Desktop()) / "a\\b" / "made-here"));
+             },
+         .seen = {{QStringLiteral("MessageBox"), QStringLiteral("{D}/a\\b") + kSavedSuffix}},
+         .savedAs = "a\\b/backup.bat",
+         .bytes = "XCOPY \"C:\\data\" \"{D}/a\\b\\made-here\" /D /C /S /I\r\n"},
+        // A Linux folder name in another encoding than UTF-8 has no text
+        // that names it: as a path it would hold U+FFFD and name another
+        // folder or none. Neither the tree nor the folder box hands it out.
+        {.name = "FolderNameThatIsNoUtf8",
+         .source = QStringLiteral("C:\\data"),
+         .foldersAtStart = {"photo\xE9t\xE9"},
+         .scriptFolderItem = "photo\xE9t\xE9",
+         .meanwhile =
+             [](BadInputTest& t) {
+                 TShellTreeView* tree = Form1->ShellTreeView1;
+                 const QModelIndex top = tree->model()->index(0, 0);
+                 const QModelIndex folder = TreeChild(tree, top, QString::fromUtf8("photo\xE9t\xE9"));
+                 ASSERT_TRUE(folder.isValid());
+                 BoxCloser closer;
+                 QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(folder).center());
+                 EXPECT_TRUE(QTest::qWaitFor([&] { return !closer.boxes().empty(); }));
+                 const QString shown = t.D(QStringLiteral("{D}/photo\uFFFDt\uFFFD"));
+                 EXPECT_EQ(closer.texts(), std::vector<QString>{unreadable(shown)});
+                 EXPECT_EQ(Form1->Edit3->text(), q(t.Desktop()));
+                 EXPECT_EQ(tree->Path(), q(t.Desktop()));
+                 EXPECT_EQ(tree->watchedFolder(), q(t.Desktop()));
+             },
+         .seen = {{QStringLiteral("ErrorBox"), unreadable(QStringLiteral("{D}/photo\uFFFDt\uFFFD"))}}},
+        // A typed relative destination that begins with "-" must reach the
+        // file manager as a folder, never as one of its options.
+        {.name = "DestinationThatLooksLikeAnOption",
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("--help"),
+         .seen = {{QStringLiteral("MessageBox"), saved}},
+         .savedAs = "backup.bat",
+         .bytes = "XCOPY \"C:\\data\" \"--help\" /D /C /S /I\r\n",
+         .afterwards =
+             [](BadInputTest& t) {
+                 const fs::path log = t.RecordingOpener();
+                 QTest::mouseClick(Form1->Button8, Qt::LeftButton);
+                 const auto lines = [&] {
+                     std::vector<std::string> out;
+                     std::istringstream in(fileBytes(log));
+                     for (std::string line; std::getline(in, line);)
+                         out.push_back(line);
+                     std::sort(out.begin(), out.end());
+                     return out;
+                 };
+                 EXPECT_TRUE(QTest::qWaitFor([&] { return lines().size() >= 2; }, 10000));
+                 EXPECT_EQ(lines(),
+                           (std::vector<std::string>{"1|./--help", "1|" + t.Desktop() + "/backup.bat"}));
+             }},
         // A line copied with its line break, or a text holding a line
         // separator, would split the entry: the rest of the path would run
         // as a command of its own.
@@ -398,6 +505,44 @@ std::vector<Row> Rows()
          .destination = QStringLiteral("D:\\backup\u2028DEL /S /Q C:\\"),
          .refusedAtDecide = true,
          .seen = {{QStringLiteral("ErrorBox"), kDestinationLineBreak}}},
+        // No Windows path holds a double quote; in a Linux folder name it
+        // would close the quoted path and run the rest as commands.
+        {.name = "DoubleQuoteInAFolderPickedInTheTree",
+         .source = QStringLiteral("C:\\data"),
+         .foldersAtStart = {"q\" & echo X>C:\\p.txt & \""},
+         .meanwhile =
+             [](BadInputTest&) {
+                 const QString name = QStringLiteral("q\" & echo X>C:\\p.txt & \"");
+                 ASSERT_TRUE(TreeSelect(Form1->ShellTreeView1, {name}).isValid());
+             },
+         .refusedAtDecide = true,
+         .seen = {{QStringLiteral("ErrorBox"),
+                   QStringLiteral("保存先のパスにダブルクォート (\") が含まれているため、"
+                                  "追加しませんでした.")}}},
+        // cmd takes NUL for the end of the batch file (every later entry
+        // would be skipped) and Ctrl-Z for the end of a line.
+        {.name = "NulPastedIntoTheSource",
+         .source = QStringLiteral("C:\\da") + QChar(0) + QStringLiteral("ta") + QChar(0x1A),
+         .destination = QStringLiteral("D:\\backup"),
+         .refusedAtDecide = true,
+         .seen = {{QStringLiteral("ErrorBox"),
+                   QStringLiteral("バックアップ対象のパスに制御文字 (U+0000) が含まれているため、"
+                                  "追加しませんでした.")}}},
+        // Half a character would have become "?", a wildcard to XCOPY.
+        {.name = "HalfACharacterInTheSource",
+         .source = QStringLiteral("C:\\a") + QChar(0xD800) + QStringLiteral("b"),
+         .destination = QStringLiteral("D:\\backup"),
+         .refusedAtDecide = true,
+         .seen = {{QStringLiteral("ErrorBox"),
+                   QStringLiteral("バックアップ対象のパスに壊れた文字 (U+D800) が含まれているため、"
+                                  "追加しませんでした.")}}},
+        {.name = "HalfACharacterInTheScriptName",
+         .scriptName = QStringLiteral("back") + QChar(0xDC00) + QStringLiteral("up"),
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("D:\\backup"),
+         .seen = {{QStringLiteral("ErrorBox"),
+                   QStringLiteral("文字 U+DC00 は対になっていないサロゲート (壊れた文字) のため使えません。"
+                                  "入力し直してください.")}}},
     };
 }
 
@@ -455,6 +600,8 @@ TEST_P(BadInputTest, WhatTheUserSeesAndWhatStaysOnDisk)
     if (!row.savedAs.empty()) {
         EXPECT_TRUE(after.count(row.savedAs) && after.at(row.savedAs) == D(row.bytes)) << row.savedAs;
     }
+    if (row.afterwards)
+        row.afterwards(*this);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadInputTest, ::testing::ValuesIn(Rows()),

@@ -134,10 +134,12 @@ TEST_F(DestinationTest, AnEmptyDestinationMakesTheFolderAtTheRoot)
 
 TEST_F(DestinationTest, AFolderMadeByAnotherProgramIsListedWithoutAnyAction)
 {
+    const QString name = QStringLiteral("from another program");
+    const auto listed = [&] { return TreeChild(tree(), top(), name).isValid(); };
     fs::create_directories(fs::path(desktop) / "from another program");
-    QTRY_VERIFY(TreeChild(tree(), top(), QStringLiteral("from another program")).isValid());
+    EXPECT_TRUE(QTest::qWaitFor(listed));
     fs::remove(fs::path(desktop) / "from another program");
-    QTRY_VERIFY(!TreeChild(tree(), top(), QStringLiteral("from another program")).isValid());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !listed(); }));
     EXPECT_EQ(Form1->Edit3->text(), q(desktop));
 }
 

@@ -53,14 +53,19 @@ QString q(const std::string& s)
 }
 
 // Acts on the open-file dialog as soon as it shows; press ファイル next.
+// The dialog runs its own event loop: the answer comes from a timer once it
+// shows. Should it never show, the case fails instead of waiting on.
 void whenTheFileDialogOpens(std::function<void(QFileDialog*)> act)
 {
     QTimer::singleShot(0, [act] {
-        const bool opened =
-            QTest::qWaitFor([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); });
-        EXPECT_TRUE(opened);
-        if (opened)
-            act(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+        const auto dialog = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
+        if (!QTest::qWaitFor([&] { return dialog() != nullptr; })) {
+            ADD_FAILURE() << "the open-file dialog did not show";
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+            return;
+        }
+        act(dialog());
     });
 }
 
@@ -221,12 +226,29 @@ TEST_F(MainWindowTest, StartValues)
     }
 }
 
-TEST_F(MainWindowTest, TabWalksTheControlsInOrderAndKeysNeverReachTheHiddenScript)
+TEST_F(MainWindowTest, KeysTypedAtStartDoNothingAndTheFirstTabReachesCreate)
 {
-    // Keys typed at start must not land unseen in the script.
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+    // The user's earlier batch file: a stray Space or Return must not press
+    // 作成 and replace it with an empty one, nor land unseen in the script.
+    const fs::path earlier = fs::path(desktop) / "backup.bat";
+    std::ofstream(earlier, std::ios::binary) << "XCOPY \"C:\\old\" \"D:\\old\"\r\n";
+    EXPECT_EQ(QApplication::focusWidget(), Form1);
+    BoxCloser closer;
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A})
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Form1, key);
+    QApplication::processEvents();
+    EXPECT_TRUE(closer.boxes().empty()) << closer.texts().front().toStdString();
+    EXPECT_EQ(fileBytes(earlier), "XCOPY \"C:\\old\" \"D:\\old\"\r\n");
     EXPECT_EQ(Form1->Memo1->Text(), QString());
+    EXPECT_EQ(Form1->Memo1->focusPolicy(), Qt::NoFocus);
 
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Form1, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Form1->Button1);
+}
+
+TEST_F(MainWindowTest, TabWalksTheControlsInOrder)
+{
+    Form1->Button1->setFocus();
     const std::vector<QWidget*> order = {
         Form1->Button1,   Form1->Edit1,     Form1->ShellComboBox1, Form1->Button2,   Form1->Button3,
         Form1->Edit2,     Form1->Edit3,     Form1->CheckBox1,      Form1->CheckBox2, Form1->CheckBox3,

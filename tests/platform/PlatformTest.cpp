@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -103,6 +104,50 @@ TEST_F(DirectoryTest, CreatesOneLevelAndReportsWindowsCodes)
     }
     EXPECT_FALSE(fs::exists(dir / "missing"));
 }
+
+#ifndef _WIN32
+// A "\" inside a Linux folder name is part of the name: a path the system
+// handed out reaches the system as it is, and only where no entry of the
+// literal name exists is a "\" read as the separator that ホルミナ composed
+// or the user typed. Here "a\b" and "a/b" both exist.
+TEST_F(DirectoryTest, ABackslashInsideANameStaysPartOfTheName)
+{
+    fs::create_directories(dir / "a\\b");
+    fs::create_directories(dir / "a" / "b" / "c");
+    const std::string literal = (dir / "a\\b").string();
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string folder;  // what ResolveFolder finds
+    };
+    const Case cases[] = {
+        {"as handed out", literal, literal},
+        {"composed with \\", joined("a\\b"), literal},
+        {"only the separators' reading exists", joined("a\\b\\c"), (dir / "a" / "b" / "c").string()},
+        {"typed with /", (dir / "a" / "b").string(), (dir / "a" / "b").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::ResolveFolder(c.text, {}), c.folder);
+    }
+
+    // Every other call into the system reads the path the same way.
+    EXPECT_EQ(platform::CreateDirectoryOneLevel(literal + "\\made-here"), 0);
+    EXPECT_EQ(platform::ListSubfolders(literal, false), std::vector<std::string>{"made-here"});
+    EXPECT_TRUE(platform::HasSubfolders(literal, false));
+    EXPECT_TRUE(platform::RenameFolder(literal + "/made-here", "renamed"));
+    EXPECT_EQ(platform::ReplaceFileAtomically(literal + "\\backup.bat", "x"), platform::WriteResult::Ok);
+    EXPECT_EQ(platform::LaunchArguments({platform::Launch::Kind::OpenWithSystem, literal + "\\backup.bat"}),
+              (std::vector<std::string>{"xdg-open", literal + "/backup.bat"}));
+    EXPECT_TRUE(fs::is_directory(dir / "a\\b" / "renamed"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "a\\b" / "backup.bat"));
+    std::vector<std::string> below;
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "a"))
+        below.push_back(fs::relative(entry.path(), dir).string());
+    std::sort(below.begin(), below.end());
+    EXPECT_EQ(below, (std::vector<std::string>{"a/b", "a/b/c"}));
+}
+#endif
 
 TEST(CommandLine, ExplorerOpensTheRestUnsplitAnythingElseIsOnePath)
 {

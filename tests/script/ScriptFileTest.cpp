@@ -3,15 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #ifndef _WIN32
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -61,8 +71,11 @@ class ScriptFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("horumina-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // One folder per case; the name of a case of a table holds a "/".
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir = fs::temp_directory_path() /
+              ("horumina-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + name);
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -138,33 +151,261 @@ TEST_F(ScriptFileTest, CharacterOutsideShiftJisIsRefusedByName)
 }
 
 #ifndef _WIN32
-// A disk that fills during the save, made real with a file-size limit in a
-// child process: the earlier file must survive whole, with no temporary left.
-TEST_F(ScriptFileTest, WriteErrorKeepsTheEarlierFileWhole)
+// What a save does to the file it replaces and around it, each row saved in a
+// child process (so that a size limit or a crash cannot touch the test). The
+// earlier file, "backup.bat", holds kEarlier with mode 0660; the folder
+// holds nothing else unless the row says so.
+namespace {
+
+const std::string kEarlier = "XCOPY \"old\" \"file\"\r\n";
+const std::string kLater = "XCOPY \"new\" \"file\"\r\n";
+
+enum class Outcome { Saved, CannotCreate, WriteError, Killed };
+
+struct SaveRow {
+    const char* name;
+    // Sets the folder up beyond the earlier file; returns why the row cannot
+    // be shown here, or "" when it can.
+    std::function<std::string(const fs::path& dir)> prepare = {};
+    std::string bytes = kLater;
+    rlim_t sizeLimit = RLIM_INFINITY;
+    bool crashAtTheLimit = false;  // the save dies where the limit stops it
+    Outcome outcome = Outcome::Saved;
+    std::vector<std::string> entries = {"backup.bat"};  // all the folder holds afterwards
+    std::function<void(const fs::path& dir)> check = {};
+};
+
+void PrintTo(const SaveRow& row, std::ostream* os)
 {
-    const std::string earlier = "XCOPY \"old\" \"file\"\r\n";
-    WriteScriptFile(scriptPath("backup"), earlier);
+    *os << row.name;
+}
+
+mode_t modeOf(const fs::path& p)
+{
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+std::string fileBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> namesIn(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Sets or clears the immutable flag, with which even root may not add an
+// entry to a folder; false where the file system or the rights refuse.
+bool setImmutable(const fs::path& p, bool on)
+{
+    const int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+// An access control list granting one more user read access, in the form the
+// kernel keeps it as an extended attribute.
+std::string aclGrantingReadTo(uint32_t user)
+{
+    struct Entry {
+        uint16_t tag, perm;
+        uint32_t id;
+    };
+    const uint32_t version = 2, none = 0xFFFFFFFF;
+    const Entry entries[] = {
+        {0x01, 6, none}, {0x02, 4, user}, {0x04, 6, none}, {0x10, 6, none}, {0x20, 0, none},
+    };
+    std::string value(reinterpret_cast<const char*>(&version), sizeof version);
+    value.append(reinterpret_cast<const char*>(entries), sizeof entries);
+    return value;
+}
+
+std::string attribute(const fs::path& p, const char* name)
+{
+    std::string value(256, '\0');
+    const ssize_t n = ::getxattr(p.c_str(), name, value.data(), value.size());
+    return n < 0 ? std::string("<none>") : value.substr(0, static_cast<std::size_t>(n));
+}
+
+std::vector<SaveRow> SaveRows()
+{
+    return {
+        {.name = "ANewFileGetsTheOrdinaryPermissions",
+         .prepare =
+             [](const fs::path& dir) {
+                 fs::remove(dir / "backup.bat");
+                 return std::string();
+             },
+         .check = [](const fs::path& dir) { EXPECT_EQ(modeOf(dir / "backup.bat"), 0644u); }},
+        // Group write is more than the umask of 022 lets a new file have.
+        {.name = "KeepsThePermissionBits",
+         .check = [](const fs::path& dir) { EXPECT_EQ(modeOf(dir / "backup.bat"), 0660u); }},
+        {.name = "KeepsTheAccessControlListAndExtendedAttributes",
+         .prepare =
+             [](const fs::path& dir) {
+                 const fs::path file = dir / "backup.bat";
+                 const std::string acl = aclGrantingReadTo(4242);
+                 if (::setxattr(file.c_str(), "user.horumina", "kept", 4, 0) != 0 ||
+                     ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+                     return "the file system keeps no extended attributes or lists here: " +
+                            std::string(std::strerror(errno));
+                 if (::geteuid() == 0 && ::chown(file.c_str(), 4242, 4343) != 0)
+                     return std::string("cannot give the file to another owner");
+                 return std::string();
+             },
+         .check =
+             [](const fs::path& dir) {
+                 const fs::path file = dir / "backup.bat";
+                 EXPECT_EQ(attribute(file, "user.horumina"), "kept");
+                 EXPECT_EQ(attribute(file, "system.posix_acl_access"), aclGrantingReadTo(4242));
+                 EXPECT_EQ(modeOf(file), 0660u);
+                 if (::geteuid() == 0) {
+                     struct stat st {};
+                     ASSERT_EQ(::stat(file.c_str(), &st), 0);
+                     EXPECT_EQ(st.st_uid, 4242u);
+                     EXPECT_EQ(st.st_gid, 4343u);
+                 }
+             }},
+        {.name = "ALinkStaysAndItsTargetGetsTheBytes",
+         .prepare =
+             [](const fs::path& dir) {
+                 fs::create_directory(dir / "real");
+                 fs::rename(dir / "backup.bat", dir / "real" / "target.bat");
+                 fs::create_symlink("real/target.bat", dir / "backup.bat");
+                 return std::string();
+             },
+         .entries = {"backup.bat", "real"},
+         .check =
+             [](const fs::path& dir) {
+                 ASSERT_TRUE(fs::is_symlink(dir / "backup.bat"));
+                 EXPECT_EQ(fs::read_symlink(dir / "backup.bat"), "real/target.bat");
+                 EXPECT_EQ(fileBytes(dir / "real" / "target.bat"), kLater);
+                 EXPECT_EQ(modeOf(dir / "real" / "target.bat"), 0660u);
+                 EXPECT_EQ(namesIn(dir / "real"), std::vector<std::string>{"target.bat"});
+             }},
+        // As on Windows, where a read-only file is never replaced; the mode
+        // stops root too, whom the permission bits alone would not.
+        {.name = "AReadOnlyFileIsRefused",
+         .prepare =
+             [](const fs::path& dir) {
+                 fs::permissions(dir / "backup.bat", fs::perms(0444));
+                 return std::string();
+             },
+         .outcome = Outcome::CannotCreate,
+         .check = [](const fs::path& dir) { EXPECT_EQ(modeOf(dir / "backup.bat"), 0444u); }},
+        // Writing in place would give up the promise that a failed save
+        // leaves the earlier file whole: refused.
+        {.name = "AFolderThatRefusesNewFilesIsRefused",
+         .prepare =
+             [](const fs::path& dir) {
+                 fs::permissions(dir, fs::perms(0555));
+                 const fs::path probe = dir / "probe";
+                 if (std::ofstream(probe).good()) {
+                     fs::remove(probe);
+                     fs::permissions(dir, fs::perms(0755));
+                     if (!setImmutable(dir, true))
+                         return std::string("cannot make a folder refuse new files here");
+                 }
+                 return std::string();
+             },
+         .outcome = Outcome::CannotCreate,
+         .check =
+             [](const fs::path& dir) {
+                 setImmutable(dir, false);
+                 fs::permissions(dir, fs::perms(0755));
+             }},
+        // A disk that fills up, made with a file-size limit: the program must
+        // not die of the limit's signal but report the write error.
+        {.name = "ASizeLimitGivesTheWriteError",
+         .bytes = std::string(100000, 'x'),
+         .sizeLimit = 4096,
+         .outcome = Outcome::WriteError},
+        // Killed while the bytes go out: nothing of the save may be left.
+        {.name = "ACrashDuringTheSaveLeavesNothingBehind",
+         .prepare =
+             [](const fs::path& dir) {
+                 const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY, 0600);
+                 if (fd < 0)
+                     return "no unnamed files here: " + std::string(std::strerror(errno));
+                 ::close(fd);
+                 return std::string();
+             },
+         .bytes = std::string(100000, 'x'),
+         .sizeLimit = 4096,
+         .crashAtTheLimit = true,
+         .outcome = Outcome::Killed},
+    };
+}
+
+}  // namespace
+
+class SaveTest : public ScriptFileTest, public ::testing::WithParamInterface<SaveRow> {};
+
+TEST_P(SaveTest, WhatTheSaveKeepsRefusesAndLeaves)
+{
+    const SaveRow& row = GetParam();
+    const fs::path earlier = onDisk("backup");
+    {
+        std::ofstream(earlier, std::ios::binary) << kEarlier;
+    }
+    fs::permissions(earlier, fs::perms(0660));
+    if (row.prepare) {
+        const std::string unable = row.prepare(dir);
+        if (!unable.empty())
+            GTEST_SKIP() << unable;
+    }
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
+        ::umask(022);
+        if (row.sizeLimit != RLIM_INFINITY) {
+            const rlimit limit{row.sizeLimit, row.sizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        std::signal(SIGXFSZ, row.crashAtTheLimit ? [](int) { ::raise(SIGKILL); } : SIG_DFL);
         try {
-            WriteScriptFile(scriptPath("backup"), std::string(100000, 'x'));
-            _exit(1);
-        } catch (const EWriteError& e) {
-            _exit(std::string(e.what()) == "ストリームへの書き込みエラー" ? 0 : 2);
+            WriteScriptFile(scriptPath("backup"), row.bytes);
+            _exit(0);
+        } catch (const EFCreateError&) {
+            _exit(10);
+        } catch (const EWriteError&) {
+            _exit(11);
         } catch (...) {
-            _exit(3);
+            _exit(12);
         }
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(contents(onDisk("backup")), earlier);
-    EXPECT_EQ(entries(), 1u);
+    const std::string how = WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
+                                              : "signal " + std::to_string(WTERMSIG(status));
+    const std::string expected = row.outcome == Outcome::Saved          ? "exit 0"
+                                 : row.outcome == Outcome::CannotCreate ? "exit 10"
+                                 : row.outcome == Outcome::WriteError   ? "exit 11"
+                                                                        : "signal " + std::to_string(SIGKILL);
+    EXPECT_EQ(how, expected);
+
+    if (row.check)
+        row.check(dir);
+    EXPECT_EQ(namesIn(dir), row.entries);
+    if (!fs::is_symlink(earlier)) {
+        EXPECT_EQ(fileBytes(earlier), row.outcome == Outcome::Saved ? row.bytes : kEarlier);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, SaveTest, ::testing::ValuesIn(SaveRows()),
+                         [](const ::testing::TestParamInfo<SaveRow>& info) { return std::string(info.param.name); });
 #endif

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -488,6 +489,63 @@ TEST_F(ShellControlsTest, InPlaceRenameRenamesOnDiskOrReportsTheRefusal)
     EXPECT_TRUE(child(tree, top(tree), QStringLiteral("b")).isValid());
     EXPECT_TRUE(fs::is_directory(desktop + "/b"));
     EXPECT_EQ(tree.Path(), q(desktop + "/zed"));
+}
+
+// A folder name in another encoding than UTF-8 shows with U+FFFD in the
+// tree; that text names no folder and is never written back as its name.
+TEST_F(ShellControlsTest, ANameThatIsNoUtf8IsNeverWrittenBack)
+{
+    const std::string latin1 = "photo\xE9t\xE9";
+    fs::create_directories(desktop + "/" + latin1 + "/inner");
+    std::vector<std::string> errors;
+    horumina::shell::SetErrorSink([&](const std::exception& e) { errors.push_back(e.what()); });
+    TShellTreeView tree;
+    setUpTree(tree);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    const QString shown = QString::fromUtf8(latin1);
+    ASSERT_TRUE(shown.contains(QChar::ReplacementCharacter));
+    const auto onDisk = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(desktop))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto renameTo = [&](const QString& text) {
+        tree.selectionModel()->setCurrentIndex(child(tree, top(tree), shown), QItemSelectionModel::NoUpdate);
+        QTest::keyClick(tree.viewport(), Qt::Key_F2);
+        QLineEdit* editor = nullptr;  // the editor of an earlier edit may linger, hidden
+        for (QLineEdit* e : tree.viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        if (!editor) {
+            ADD_FAILURE() << "no editor";
+            return;
+        }
+        EXPECT_EQ(editor->text(), shown);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+
+    // F2 and Enter without a change: nothing is renamed.
+    renameTo(shown);
+    EXPECT_EQ(onDisk(), (std::vector<std::string>{"a", "b", latin1}));
+    // A name that still holds the stand-ins for the unreadable bytes would
+    // write them to disk for good: refused.
+    renameTo(shown + QStringLiteral("2"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors, std::vector<std::string>{"photo\uFFFDt\uFFFD2 に名前を変更できませんでした。"});
+    EXPECT_EQ(onDisk(), (std::vector<std::string>{"a", "b", latin1}));
+    // A name without them renames the folder by its real bytes.
+    renameTo(QStringLiteral("photété"));
+    EXPECT_EQ(onDisk(), (std::vector<std::string>{"a", "b", "photété"}));
+    EXPECT_TRUE(fs::is_directory(desktop + "/photété/inner"));
+    EXPECT_EQ(errors.size(), 1u);
+    // Now the folder is selectable like any other.
+    tree.setCurrentIndex(child(tree, top(tree), QStringLiteral("photété")));
+    EXPECT_EQ(tree.Path(), q(desktop + "/photété"));
 }
 
 TEST_F(ShellControlsTest, FolderResolutionAcceptsMixedSeparatorsAndMovesNothing)

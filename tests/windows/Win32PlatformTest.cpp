@@ -128,6 +128,39 @@ TEST_F(Win32ScriptFile, AFailedReplaceKeepsTheEarlierFileAndLeavesNoTemporary)
     EXPECT_EQ(names, (std::vector<std::string>{"backup.bat", "folder.bat"}));
 }
 
+// What the user set up on the batch file stays when 作成 replaces it, and a
+// read-only file is not replaced at all.
+TEST_F(Win32ScriptFile, AReplacedFileKeepsItsAttributesAndAReadOnlyOneIsRefused)
+{
+    const std::string path = horumina::ComposeScriptPath(root, "backup");
+    horumina::WriteScriptFile(path, "earlier\r\n");
+    ASSERT_TRUE(SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    // An alternate stream, where the file system keeps them (NTFS). Wine
+    // makes a file of that name beside it instead, which is no stream.
+    Put(path + ":note", "kept");
+    bool streams = Names(root) == std::vector<std::string>{"backup.bat"};
+    if (!streams)
+        DeleteFileW(Wide(path + ":note").c_str());
+
+    horumina::WriteScriptFile(path, "later\r\n");
+    EXPECT_EQ(Contents(path), "later\r\n");
+    EXPECT_TRUE(GetFileAttributesW(Wide(path).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    if (streams) {
+        EXPECT_EQ(Contents(path + ":note"), "kept");
+    }
+    EXPECT_EQ(Names(root), std::vector<std::string>{"backup.bat"});
+
+    ASSERT_TRUE(SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_READONLY));
+    try {
+        horumina::WriteScriptFile(path, "refused\r\n");
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const horumina::EFCreateError& e) {
+        EXPECT_EQ(std::string(e.what()), "ファイル " + path + " を作成できません");
+    }
+    EXPECT_EQ(Contents(path), "later\r\n");
+    EXPECT_EQ(Names(root), std::vector<std::string>{"backup.bat"});
+}
+
 // CTest runs this case once more under a file-size limit set on the wine
 // process (the host's RLIMIT_FSIZE): WriteFile itself then fails part way,
 // as on a full disk. Without the limit there is nothing to provoke it with.
@@ -185,8 +218,9 @@ TEST_F(Win32Launch, TheScriptPathStartsTheBatchFile)
     while (!Exists(marker) && GetTickCount64() < deadline)
         Sleep(50);
     ASSERT_TRUE(Exists(marker));
-    // The batch file may still hold the marker open for a moment.
-    while (Contents(marker).find("started") == std::string::npos && GetTickCount64() < deadline)
+    // The batch file may still hold the marker open for a moment, and cmd
+    // writes the word and the line end apart.
+    while (Contents(marker) != "started\r\n" && GetTickCount64() < deadline)
         Sleep(50);
     EXPECT_EQ(Contents(marker), "started\r\n");
 }

@@ -169,18 +169,27 @@ WriteResult ReplaceFileAtomically(const std::string& path, std::string_view byte
     const std::wstring target = osPath(path);
     if (target.empty() || target.back() == L'\\')
         return WriteResult::CannotCreate;
+    // A folder at the path is no file to replace, and a read-only file is
+    // never replaced: the system's own file creation refuses both.
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
+    if (replacing && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        return WriteResult::CannotCreate;
 
     // The temporary file sits beside the target, so the final move stays on
     // one volume and is a rename, never a copy.
     const std::size_t slash = target.find_last_of(L"\\:");
     const std::wstring folder = slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1);
-
     static std::atomic<unsigned> counter{0};
+    const auto freshName = [&](const wchar_t* kind) {
+        return folder + L"~horumina-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+               std::to_wstring(counter.fetch_add(1)) + kind;
+    };
+
     std::wstring temp;
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = folder + L"~horumina-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-               std::to_wstring(counter.fetch_add(1)) + L".tmp";
+        temp = freshName(L".tmp");
         file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
             return WriteResult::CannotCreate;
@@ -202,6 +211,32 @@ WriteResult ReplaceFileAtomically(const std::string& path, std::string_view byte
     if (!written || !closed) {
         DeleteFileW(temp.c_str());
         return WriteResult::WriteFailed;
+    }
+
+    if (replacing) {
+        // ReplaceFileW keeps what the user set up on the file: its
+        // attributes, access control list and alternate streams. The earlier
+        // file passes through a backup name, so that a failed replace can
+        // always give it back its own.
+        // The attributes go over first as well: not every ReplaceFileW
+        // (wine's) carries them.
+        constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                               FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        if (attributes & kept)
+            SetFileAttributesW(temp.c_str(), attributes & kept);
+        const std::wstring backup = freshName(L".old");
+        if (ReplaceFileW(target.c_str(), temp.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS,
+                         nullptr, nullptr)) {
+            DeleteFileW(backup.c_str());
+            return WriteResult::Ok;
+        }
+        const DWORD error = GetLastError();
+        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+            MoveFileExW(backup.c_str(), target.c_str(), 0);
+        if (error != ERROR_FILE_NOT_FOUND) {  // not gone meanwhile: nothing else to try
+            DeleteFileW(temp.c_str());
+            return WriteResult::CannotCreate;
+        }
     }
     if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileW(temp.c_str());
