@@ -46,12 +46,14 @@ type_into() {  # x y text: replace a field's text as a user would
   xdotool type --delay 30 --window "$window" "$3"
   sleep 0.3
 }
+click 25 182                                   # the tree: open マイ コンピュータ, the drives
 type_into 190 98 'C:\horumina-check\src'       # Edit2, the source
 type_into 190 338 'C:\horumina-check\dst'      # Edit3, the destination
 click 440 94                                   # CheckBox3: /F
 click 320 396                                  # Button2: 選択決定
 sleep 0.5
 import -window root "$shot"
+convert "$shot" -trim +repage "$shot"   # the window alone, without the empty screen
 click 744 444                                  # Button1: 作成
 sleep 1
 xdotool key Return                             # the box saying where the file went
