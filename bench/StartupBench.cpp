@@ -51,9 +51,11 @@ bool runOnce(const std::string& program, bool quietChildren, Sample& sample)
 
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "HORUMINA_REPORT_FIRST_PAINT=", 28) != 0)
+        if (std::strncmp(*e, "HORUMINA_REPORT_FIRST_PAINT=", 28) != 0 &&
+            std::strncmp(*e, "HORUMINA_LAUNCHED_AT_NS=", 24) != 0)
             env.emplace_back(*e);
-    const std::size_t reportAt = env.size();
+    env.emplace_back("HORUMINA_REPORT_FIRST_PAINT=1");
+    const std::size_t launchedAt = env.size();
     env.emplace_back();
     std::vector<char*> envp;
     for (std::string& s : env)
@@ -70,8 +72,8 @@ bool runOnce(const std::string& program, bool quietChildren, Sample& sample)
     std::string argv0 = program;
     char* argv[] = {argv0.data(), nullptr};
 
-    env[reportAt] = "HORUMINA_REPORT_FIRST_PAINT=" + std::to_string(monotonicNs());
-    envp[reportAt] = env[reportAt].data();
+    env[launchedAt] = "HORUMINA_LAUNCHED_AT_NS=" + std::to_string(monotonicNs());
+    envp[launchedAt] = env[launchedAt].data();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);

@@ -43,11 +43,13 @@ double sinceKernelStart()
     std::string field;
     for (int i = 3; i <= 22 && fields >> field; ++i) {
         if (i == 22) {
-            timespec boot{};
-            clock_gettime(CLOCK_BOOTTIME, &boot);
+            // Read against /proc/uptime, the clock the start time counts on
+            // (CLOCK_BOOTTIME is not that clock in every container).
+            double uptimeSeconds = 0;
+            if (!(std::ifstream("/proc/uptime") >> uptimeSeconds))
+                return -1;
             const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-            const double startMs = std::stod(field) / ticks * 1e3;
-            return static_cast<double>(boot.tv_sec) * 1e3 + static_cast<double>(boot.tv_nsec) / 1e6 - startMs;
+            return (uptimeSeconds - std::stod(field) / ticks) * 1e3;
         }
     }
 #endif
@@ -87,12 +89,15 @@ private:
 
 void ReportFirstPaintIfAsked(QWidget* mainWindow)
 {
-    const char* asked = std::getenv("HORUMINA_REPORT_FIRST_PAINT");
-    if (!asked || !mainWindow)
+    if (!std::getenv("HORUMINA_REPORT_FIRST_PAINT") || !mainWindow)
         return;
-    char* end = nullptr;
-    const double launchedAtNs = std::strtod(asked, &end);
-    const double launchedAtMs = end != asked && launchedAtNs > 0 ? launchedAtNs / 1e6 : -1;
+    double launchedAtMs = -1;
+    if (const char* launched = std::getenv("HORUMINA_LAUNCHED_AT_NS")) {
+        char* end = nullptr;
+        const double ns = std::strtod(launched, &end);
+        if (end != launched && ns > 0)
+            launchedAtMs = ns / 1e6;
+    }
     mainWindow->installEventFilter(new FirstPaintFilter(mainWindow, launchedAtMs));
 }
 

@@ -7,9 +7,9 @@ class QWidget;
 
 namespace horumina {
 
-// The variable may hold the CLOCK_MONOTONIC time (in nanoseconds) at which a
-// launcher started the process; otherwise the kernel's start time of the
-// process is used (10 ms steps).
+// A launcher may put the CLOCK_MONOTONIC time (in nanoseconds) at which it
+// started the process in HORUMINA_LAUNCHED_AT_NS; otherwise the kernel's start
+// time of the process is used (10 ms steps).
 void ReportFirstPaintIfAsked(QWidget* mainWindow);
 
 }  // namespace horumina
