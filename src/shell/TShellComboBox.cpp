@@ -36,17 +36,28 @@ TShellComboBox::TShellComboBox(QWidget* parent) : QComboBox(parent), items_(horu
 {
     setEditable(false);
     setMaxVisibleItems(8);
-    // Styles that open the list over the box ignore the line count; a plain
-    // list keeps it.
-    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
-    setItemDelegate(new LevelDelegate(this));
-    view()->setIconSize(iconSize());  // the list's icons as small as the box's
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const horumina::shell::FolderBoxItem& item = items_[i];
         addItem(horumina::shell::IconFor(item.folder.kind), QString::fromStdString(item.folder.displayName));
         setItemData(static_cast<int>(i), item.level, kLevelRole);
     }
     setCurrentIndex(items_.empty() ? -1 : 0);
+}
+
+void TShellComboBox::showPopup()
+{
+    // The drop-down list (a view in a window of its own) is set up when it is
+    // first opened: the closed box draws the same without it, and making it
+    // (which a style sheet forces) held up the main window's first paint.
+    if (!listReady_) {
+        listReady_ = true;
+        // Styles that open the list over the box ignore the line count; a
+        // plain list keeps it.
+        setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+        setItemDelegate(new LevelDelegate(this));
+        view()->setIconSize(iconSize());  // the list's icons as small as the box's
+    }
+    QComboBox::showPopup();
 }
 
 QString TShellComboBox::Path() const

@@ -23,6 +23,9 @@ public:
     const horumina::shell::ShellFolder* folderAt(int row) const;
     int levelAt(int row) const;
 
+    void showPopup() override;
+
 private:
     std::vector<horumina::shell::FolderBoxItem> items_;
+    bool listReady_ = false;
 };
