@@ -98,10 +98,7 @@ TForm1::TForm1() : TForm(QStringLiteral("ファイルまたはフォルダごと
     Label6 = label(this, "Label6", QStringLiteral("（６）使用方法は、このマーク　　　　　　で(1)に設定したファイル名のものをダブルクリックするだけです！"), 8, 536, 689, 16);
     Label6->setFont(UiFont(16));
     Image1 = Place(new QLabel(this), "Image1", 216, 528, 33, 33);
-    // Kept as PNG, decoded pixel for pixel from the JPEG it once was: the
-    // JPEG made the program map and run the JPEG library before its first
-    // paint, for one 31×28 picture.
-    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/batchmark.png")));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/batchmark.jpg")));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setScaledContents(false);
     Image1->setAccessibleName(QStringLiteral("バッチファイルのマーク"));
