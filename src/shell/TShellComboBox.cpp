@@ -3,7 +3,10 @@
 #include "ShellIcons.h"
 
 #include <QAbstractItemView>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 namespace {
 
@@ -30,15 +33,43 @@ public:
     }
 };
 
+// Finds each line's icon when it is first asked for. Under a desktop icon
+// theme finding one takes long (the style walks the theme's folders for
+// names it lacks), and the closed box shows only the selected line's icon:
+// the others are found when the list opens.
+class LazyIconModel : public QStandardItemModel {
+public:
+    LazyIconModel(const std::vector<horumina::shell::FolderBoxItem>& items, QObject* parent)
+        : QStandardItemModel(parent), items_(items), icons_(items.size())
+    {
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DecorationRole || !index.isValid() || index.parent().isValid() ||
+            static_cast<std::size_t>(index.row()) >= items_.size())
+            return QStandardItemModel::data(index, role);
+        std::optional<QIcon>& icon = icons_[static_cast<std::size_t>(index.row())];
+        if (!icon)
+            icon = horumina::shell::IconFor(items_[static_cast<std::size_t>(index.row())].folder.kind);
+        return *icon;
+    }
+
+private:
+    const std::vector<horumina::shell::FolderBoxItem>& items_;
+    mutable std::vector<std::optional<QIcon>> icons_;
+};
+
 }  // namespace
 
 TShellComboBox::TShellComboBox(QWidget* parent) : QComboBox(parent), items_(horumina::shell::FolderBoxItems())
 {
     setEditable(false);
     setMaxVisibleItems(8);
+    setModel(new LazyIconModel(items_, this));
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const horumina::shell::FolderBoxItem& item = items_[i];
-        addItem(horumina::shell::IconFor(item.folder.kind), QString::fromStdString(item.folder.displayName));
+        addItem(QString::fromStdString(item.folder.displayName));
         setItemData(static_cast<int>(i), item.level, kLevelRole);
     }
     setCurrentIndex(items_.empty() ? -1 : 0);
