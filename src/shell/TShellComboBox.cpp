@@ -40,23 +40,26 @@ public:
 class LazyIconModel : public QStandardItemModel {
 public:
     LazyIconModel(const std::vector<horumina::shell::FolderBoxItem>& items, QObject* parent)
-        : QStandardItemModel(parent), items_(items), icons_(items.size())
+        : QStandardItemModel(parent), icons_(items.size())
     {
+        // Its own copy: the box's list goes before the box's children do.
+        for (const horumina::shell::FolderBoxItem& item : items)
+            kinds_.push_back(item.folder.kind);
     }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::DecorationRole || !index.isValid() || index.parent().isValid() ||
-            static_cast<std::size_t>(index.row()) >= items_.size())
+            static_cast<std::size_t>(index.row()) >= kinds_.size())
             return QStandardItemModel::data(index, role);
         std::optional<QIcon>& icon = icons_[static_cast<std::size_t>(index.row())];
         if (!icon)
-            icon = horumina::shell::IconFor(items_[static_cast<std::size_t>(index.row())].folder.kind);
+            icon = horumina::shell::IconFor(kinds_[static_cast<std::size_t>(index.row())]);
         return *icon;
     }
 
 private:
-    const std::vector<horumina::shell::FolderBoxItem>& items_;
+    std::vector<horumina::shell::FolderKind> kinds_;
     mutable std::vector<std::optional<QIcon>> icons_;
 };
 
