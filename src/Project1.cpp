@@ -1,6 +1,7 @@
 // ホルミナ's start-up.
 
 #include "Application.h"
+#include "FirstPaintReport.h"
 #include "Unit1.h"
 #include "Unit3.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     Application->Title = QStringLiteral("ホルミナ");
     Application->CreateForm(Form1);
     Application->CreateForm(Form3);
+    horumina::ReportFirstPaintIfAsked(Application->MainForm());
     Application->Run();
     delete Form3;
     delete Form1;

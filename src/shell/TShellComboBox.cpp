@@ -4,10 +4,10 @@
 #include "WindowText.h"
 
 #include <QAbstractItemView>
-#include <QEvent>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
+        addItem(horumina::ShownText(item.folder.displayName));
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 namespace {
 
@@ -34,24 +34,49 @@ public:
     }
 };
 
+// Finds each line's icon when it is first asked for. Under a desktop icon
+// theme finding one takes long (the style walks the theme's folders for
+// names it lacks), and the closed box shows only the selected line's icon:
+// the others are found when the list opens.
+class LazyIconModel : public QStandardItemModel {
+public:
+    LazyIconModel(const std::vector<horumina::shell::FolderBoxItem>& items, QObject* parent)
+        : QStandardItemModel(parent), icons_(items.size())
+    {
+        // Its own copy: the box's list goes before the box's children do.
+        for (const horumina::shell::FolderBoxItem& item : items)
+            kinds_.push_back(item.folder.kind);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DecorationRole || !index.isValid() || index.parent().isValid() ||
+            static_cast<std::size_t>(index.row()) >= kinds_.size())
+            return QStandardItemModel::data(index, role);
+        std::optional<QIcon>& icon = icons_[static_cast<std::size_t>(index.row())];
+        if (!icon)
+            icon = horumina::shell::IconFor(kinds_[static_cast<std::size_t>(index.row())]);
+        return *icon;
+    }
+
+private:
+    std::vector<horumina::shell::FolderKind> kinds_;
+    mutable std::vector<std::optional<QIcon>> icons_;
+};
+
 }  // namespace
 
 TShellComboBox::TShellComboBox(QWidget* parent) : QComboBox(parent), items_(horumina::shell::FolderBoxItems())
 {
     setEditable(false);
     setMaxVisibleItems(8);
-    // Styles that open the list over the box ignore the line count; a plain
-    // list keeps it.
-    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
-    setItemDelegate(new LevelDelegate(this));
-    view()->setIconSize(iconSize());  // the list's icons as small as the box's
+    setModel(new LazyIconModel(items_, this));
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const horumina::shell::FolderBoxItem& item = items_[i];
-        addItem(horumina::shell::IconFor(item.folder.kind), horumina::ShownText(item.folder.displayName));
+        addItem(horumina::ShownText(item.folder.displayName));
         setItemData(static_cast<int>(i), item.level, kLevelRole);
     }
     setCurrentIndex(items_.empty() ? -1 : 0);
-    passColourToList();
 }
 
 void TShellComboBox::paintEvent(QPaintEvent*)
@@ -81,7 +106,7 @@ void TShellComboBox::paintEvent(QPaintEvent*)
 void TShellComboBox::changeEvent(QEvent* event)
 {
     QComboBox::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange && listReady_)
         passColourToList();
 }
 
@@ -93,6 +118,23 @@ void TShellComboBox::passColourToList()
         colours.setBrush(QPalette::Base, palette().brush(QPalette::Base));
         list->setPalette(colours);
     }
+}
+
+void TShellComboBox::showPopup()
+{
+    // The drop-down list (a view in a window of its own) is set up when it is
+    // first opened: the closed box draws the same without it, and making it
+    // (which a style sheet forces) held up the main window's first paint.
+    if (!listReady_) {
+        listReady_ = true;
+        // Styles that open the list over the box ignore the line count; a
+        // plain list keeps it.
+        setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+        setItemDelegate(new LevelDelegate(this));
+        view()->setIconSize(iconSize());  // the list's icons as small as the box's
+        passColourToList();
+    }
+    QComboBox::showPopup();
 }
 
 QString TShellComboBox::Path() const

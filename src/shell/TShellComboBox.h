@@ -31,8 +31,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
+public:
+    void showPopup() override;
+
 private:
     void passColourToList();
 
     std::vector<horumina::shell::FolderBoxItem> items_;
+    bool listReady_ = false;
 };

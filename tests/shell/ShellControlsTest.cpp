@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -620,6 +621,44 @@ TEST_F(ShellControlsTest, FolderBoxListShowsEightLines)
     ASSERT_GT(row, 0);
     EXPECT_EQ(box.view()->viewport()->height() / row, 8);
     box.hidePopup();
+}
+
+// The list is set up on first opening; the closed box must look the same
+// before and after, and the list must indent each line by its level from
+// the first opening on.
+TEST_F(ShellControlsTest, FolderBoxLooksTheSameBeforeAndAfterItsListFirstOpens)
+{
+    fs::create_directories(desktop + "/a");
+    TShellComboBox box;
+    box.resize(153, 22);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const QImage before = box.grab().toImage();
+
+    box.showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.view()->isVisible(); }));
+    QAbstractItemView* list = box.view();
+    EXPECT_EQ(list->iconSize(), box.iconSize());
+    int deeper = -1;
+    for (int row = 0; row < box.count(); ++row)
+        if (box.levelAt(row) > box.levelAt(0)) {
+            deeper = row;
+            break;
+        }
+    ASSERT_GE(deeper, 0);
+    // Each level indents a line by 12 pixels beyond what a plain line needs.
+    const QStyleOptionViewItem option;
+    const QModelIndex line = box.model()->index(deeper, 0);
+    const QStyledItemDelegate plain;
+    EXPECT_EQ(list->itemDelegate()->sizeHint(option, line).width() - plain.sizeHint(option, line).width(),
+              12 * box.levelAt(deeper));
+    box.hidePopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }));
+
+    // Opening gave the box the focus; without it, it must draw as before.
+    box.clearFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(box.grab().toImage(), before);
 }
 
 }  // namespace

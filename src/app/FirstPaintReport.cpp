@@ -1,0 +1,104 @@
+#include "FirstPaintReport.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#if defined(__unix__)
+#include <unistd.h>
+#endif
+
+namespace horumina {
+
+namespace {
+
+double monotonicNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Milliseconds since the kernel started this process, or -1 where unknown.
+double sinceKernelStart()
+{
+#if defined(__linux__)
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return -1;
+    // The command name in parentheses may hold blanks; field 22 counts from after it.
+    const auto close = line.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(line.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+        if (i == 22) {
+            // Read against /proc/uptime, the clock the start time counts on
+            // (CLOCK_BOOTTIME is not that clock in every container).
+            double uptimeSeconds = 0;
+            if (!(std::ifstream("/proc/uptime") >> uptimeSeconds))
+                return -1;
+            const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+            return (uptimeSeconds - std::stod(field) / ticks) * 1e3;
+        }
+    }
+#endif
+    return -1;
+}
+
+class FirstPaintFilter : public QObject {
+public:
+    FirstPaintFilter(QWidget* window, double launchedAtMs) : QObject(window), launchedAtMs_(launchedAtMs) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            // The window's own Paint comes first in a pass that then paints
+            // every child; the queued call runs once the whole pass is done.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    const double ms = launchedAtMs_ >= 0 ? monotonicNow() - launchedAtMs_ : sinceKernelStart();
+                    std::printf("first-paint-ms %.3f\n", ms);
+                    std::fflush(stdout);
+                    QCoreApplication::exit(0);
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    double launchedAtMs_;
+    bool seen_ = false;
+};
+
+}  // namespace
+
+void ReportFirstPaintIfAsked(QWidget* mainWindow)
+{
+    if (!std::getenv("HORUMINA_REPORT_FIRST_PAINT") || !mainWindow)
+        return;
+    double launchedAtMs = -1;
+    if (const char* launched = std::getenv("HORUMINA_LAUNCHED_AT_NS")) {
+        char* end = nullptr;
+        const double ns = std::strtod(launched, &end);
+        if (end != launched && ns > 0)
+            launchedAtMs = ns / 1e6;
+    }
+    mainWindow->installEventFilter(new FirstPaintFilter(mainWindow, launchedAtMs));
+}
+
+}  // namespace horumina
