@@ -4,7 +4,10 @@
 #include "WindowText.h"
 
 #include <QAbstractItemView>
-        addItem(horumina::ShownText(item.folder.displayName));
+#include <QEvent>
+#include <QStandardItemModel>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 
 #include <optional>
