@@ -2,6 +2,7 @@
 // costs at all. One window of the main window's client size, the same title,
 // the same texts in the same font, each in a plain label; nothing else.
 
+#include "CopyOptions.h"
 #include "FirstPaintReport.h"
 #include "Look.h"
 
@@ -11,7 +12,8 @@
 
 namespace {
 
-// The texts of both windows, copied from their sources.
+// The texts of both windows, copied from their sources; the check boxes'
+// captions are read from the options table below.
 const QString kTexts[] = {
     QStringLiteral("（１）作成する実行ファイルの場所とファイル名を指定してください"),
     QStringLiteral("（２）バックアップしたいファイルを選んでください。（対象の選択をクリック)"),
@@ -56,6 +58,14 @@ int main(int argc, char** argv)
     for (const QString& text : kTexts) {
         auto* label = new QLabel(text, &window);
         label->move(8, top);
+        label->resize(label->sizeHint());
+        top += 14;
+    }
+    // The check boxes' captions come from the options table, as in the window.
+    top = 4;
+    for (const horumina::CopyOption& option : horumina::kCopyOptions) {
+        auto* label = new QLabel(QString::fromUtf8(option.caption.data(), option.caption.size()), &window);
+        label->move(400, top);
         label->resize(label->sizeHint());
         top += 14;
     }
