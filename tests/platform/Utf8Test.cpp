@@ -34,8 +34,9 @@ TEST(Utf8, DecodesStrictlyAndEncodesBack)
         EXPECT_EQ(d.character, c.character);
         EXPECT_EQ(d.length, c.length);
         EXPECT_EQ(d.valid, c.valid);
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(platform::EncodeUtf8(d.character), c.text.substr(0, d.length));
+        }
     }
     // Decoding starts where it is told and looks no further than the text.
     EXPECT_EQ(platform::DecodeUtf8("a\xC3\x84", 1).character, U'\u00C4');
