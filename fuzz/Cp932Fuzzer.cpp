@@ -11,6 +11,7 @@
 #include "FuzzCheck.h"
 #include "Platform.h"
 #include "ScriptFile.h"
+#include "Utf8.h"
 
 #include <iconv.h>
 
@@ -21,6 +22,24 @@
 #include <vector>
 
 namespace {
+
+// The characters of a text; a broken sequence reads as U+FFFD.
+struct Utf8Reading {
+    std::u32string characters;
+    bool broken = false;
+};
+
+Utf8Reading ReadUtf8(std::string_view s)
+{
+    Utf8Reading r;
+    for (std::size_t pos = 0; pos < s.size();) {
+        const platform::Utf8Character c = platform::DecodeUtf8(s, pos);
+        r.characters += c.character;
+        r.broken = r.broken || !c.valid;
+        pos += c.length;
+    }
+    return r;
+}
 
 std::optional<std::string> DecodeCp932(std::string_view bytes)
 {
@@ -47,7 +66,7 @@ std::vector<bool> LearnHeldCharacters()
     std::vector<bool> held(0x110000, false);
     auto learn = [&](std::string_view bytes) {
         if (const std::optional<std::string> text = DecodeCp932(bytes)) {
-            const fuzz::Utf8Reading r = fuzz::ReadUtf8(*text);
+            const Utf8Reading r = ReadUtf8(*text);
             if (!r.broken && r.characters.size() == 1)
                 held[r.characters[0]] = true;
         }
@@ -71,7 +90,7 @@ const std::vector<bool>& Held()
 
 bool IsValidUtf8(std::string_view s)
 {
-    return !fuzz::ReadUtf8(s).broken;
+    return !ReadUtf8(s).broken;
 }
 
 }  // namespace
@@ -86,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const platform::Cp932Result result = platform::EncodeCp932(input);
-    const fuzz::Utf8Reading reading = fuzz::ReadUtf8(input);
+    const Utf8Reading reading = ReadUtf8(input);
 
     // The first character that the code page cannot hold, if any; a broken
     // sequence counts as U+FFFD, which the code page does not hold either.

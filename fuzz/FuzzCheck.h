@@ -1,7 +1,7 @@
 #pragma once
 // What the fuzz targets share: a check that stops the run with a message (so
-// that libFuzzer keeps the input), a cursor that takes an expected text apart
-// piece by piece, and a UTF-8 reader of their own.
+// that libFuzzer keeps the input), and a cursor that takes an expected text
+// apart piece by piece.
 
 #include <cstddef>
 #include <cstdio>
@@ -48,77 +48,6 @@ inline std::size_t CountQuotes(std::string_view text)
     for (char c : text)
         n += c == '"';
     return n;
-}
-
-// Reads UTF-8 the strict way (no overlong forms, no surrogates, nothing above
-// U+10FFFF). A broken sequence reads as one U+FFFD and sets `broken`.
-struct Utf8Reading {
-    std::u32string characters;
-    bool broken = false;
-};
-
-inline Utf8Reading ReadUtf8(std::string_view s)
-{
-    Utf8Reading r;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) {
-            r.characters += char32_t(b);
-            ++i;
-            continue;
-        }
-        int extra = 0;
-        unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the first continuation byte
-        char32_t c = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            extra = 1;
-            c = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            extra = 2;
-            c = b & 0x0F;
-            if (b == 0xE0)
-                lo = 0xA0;  // overlong
-            if (b == 0xED)
-                hi = 0x9F;  // surrogates
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            extra = 3;
-            c = b & 0x07;
-            if (b == 0xF0)
-                lo = 0x90;  // overlong
-            if (b == 0xF4)
-                hi = 0x8F;  // above U+10FFFF
-        } else {
-            r.characters += U'\uFFFD';
-            r.broken = true;
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        bool ok = true;
-        for (int k = 0; k < extra; ++k, ++j) {
-            if (j >= s.size()) {
-                ok = false;
-                break;
-            }
-            const auto n = static_cast<unsigned char>(s[j]);
-            const unsigned char low = k == 0 ? lo : 0x80, high = k == 0 ? hi : 0xBF;
-            if (n < low || n > high) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (n & 0x3F);
-        }
-        if (!ok) {
-            r.characters += U'\uFFFD';
-            r.broken = true;
-            i = j;  // the broken sequence's longest valid beginning
-            continue;
-        }
-        r.characters += c;
-        i = j;
-    }
-    return r;
 }
 
 }  // namespace fuzz

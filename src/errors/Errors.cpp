@@ -1,31 +1,13 @@
 #include "Errors.h"
 
+#include "ErrorCodes.h"
+#include "Utf8.h"
+
 #include <cstdio>
 
 namespace horumina {
 
 namespace {
-
-std::string utf8Of(char32_t c)
-{
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 std::string codeOf(char32_t c)
 {
@@ -41,7 +23,7 @@ std::string encodingMessage(char32_t c)
     // name it by code only.
     const bool printable =
         c >= 0x20 && c != 0x7F && c != 0xFFFD && !(c >= 0x80 && c < 0xA0) && !(c >= 0xD800 && c <= 0xDFFF);
-    std::string named = printable ? "「" + utf8Of(c) + "」(" + code + ")" : code;
+    std::string named = printable ? "「" + platform::EncodeUtf8(c) + "」(" + code + ")" : code;
     return "文字 " + named + " はバッチファイルの文字コード (Shift-JIS) で表せないため、"
            "ファイルを作成しませんでした";
 }
@@ -58,13 +40,13 @@ EWriteError::EWriteError() : Exception("ストリームへの書き込みエラ�
 std::string EInOutError::textFor(int code)
 {
     switch (code) {
-    case 2: return "ファイルが見つかりません";
-    case 3: return "不正なファイル名です";
-    case 4: return "オープンしたファイルが多すぎます";
-    case 5: return "ファイルへのアクセスが拒否されました";
-    case 100: return "ファイルの末尾以降を読み込みました";
-    case 101: return "ディスクがいっぱいです";
-    case 106: return "入力値が数値ではありません";
+    case platform::error::kFileNotFound: return "ファイルが見つかりません";
+    case platform::error::kPathNotFound: return "不正なファイル名です";
+    case platform::error::kTooManyOpenFiles: return "オープンしたファイルが多すぎます";
+    case platform::error::kAccessDenied: return "ファイルへのアクセスが拒否されました";
+    case platform::error::kReadPastEnd: return "ファイルの末尾以降を読み込みました";
+    case platform::error::kWriteDiskFull: return "ディスクがいっぱいです";
+    case platform::error::kNotANumber: return "入力値が数値ではありません";
     default: return "I/O エラー (" + std::to_string(code) + ")";
     }
 }

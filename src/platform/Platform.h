@@ -1,6 +1,7 @@
 #pragma once
-// The operating system as ホルミナ needs it. Standard C++ only; one source
-// file per system (posix/, win32/) implements it. Every text is UTF-8.
+// The operating system as ホルミナ needs it. Standard C++ only; each system
+// (posix/, win32/) implements it in one file per concern: text, files,
+// launching, folders. Every text is UTF-8.
 // Paths may use "\" or "/" as separator: the system composes paths with "\".
 // On POSIX, where a name may itself hold a "\", each call into the OS reads a
 // "\" as a separator only where no entry of the literal name exists, so that
@@ -39,9 +40,9 @@ enum class WriteResult {
 WriteResult ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
 // Creates one directory level. Returns 0, or the system's error code in the
-// Windows numbering: 183 exists already, 3 a missing parent, 5 refused,
-// 123 a bad name. Other POSIX errors map to codes that collide with none of
-// those (see PlatformPosix.cpp).
+// Windows numbering (ErrorCodes.h): exists already, a missing parent, refused,
+// a bad name, a full disk. Other POSIX errors map to codes that collide with
+// none of the table's.
 int CreateDirectoryOneLevel(const std::string& path);
 
 // --- Processes --------------------------------------------------------------

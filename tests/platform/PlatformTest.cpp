@@ -1,3 +1,4 @@
+#include "ErrorCodes.h"
 #include "Platform.h"
 
 #include <gtest/gtest.h>
@@ -88,14 +89,14 @@ TEST_F(DirectoryTest, CreatesOneLevelAndReportsWindowsCodes)
         int code;
     };
     const Case cases[] = {
-        {"exists already", joined("new"), 183},
-        {"a trailing separator names the folder itself", joined("new\\"), 183},
-        {"missing parent", joined("missing\\child"), 3},
-        {"a file on the way", joined("file\\child"), 3},
+        {"exists already", joined("new"), platform::error::kAlreadyExists},
+        {"a trailing separator names the folder itself", joined("new\\"), platform::error::kAlreadyExists},
+        {"missing parent", joined("missing\\child"), platform::error::kPathNotFound},
+        {"a file on the way", joined("file\\child"), platform::error::kPathNotFound},
 #ifndef _WIN32
         // Windows answers an over-long name with a code of its own; the
-        // Windows tests take 123 from a forbidden character instead.
-        {"name too long", joined(std::string(300, 'n')), 123},
+        // Windows tests take the invalid name from a forbidden character instead.
+        {"name too long", joined(std::string(300, 'n')), platform::error::kInvalidName},
 #endif
     };
     for (const Case& c : cases) {
