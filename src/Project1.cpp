@@ -2,20 +2,14 @@
 
 #include "Application.h"
 #include "FirstPaintReport.h"
-#include "Unit1.h"
-#include "Unit3.h"
+#include "Startup.h"
 
 int main(int argc, char** argv)
 {
     TQtApplication toolkit(argc, argv);
-    TApplication application;
-    Application->Initialize();
-    Application->Title = QStringLiteral("ホルミナ");
-    Application->CreateForm(Form1);
-    Application->CreateForm(Form3);
+    StartProgram();
     horumina::ReportFirstPaintIfAsked(Application->MainForm());
     Application->Run();
-    delete Form3;
-    delete Form1;
+    EndProgram();
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "GuiTest.h"
+#include "TestSupport.h"
 #include "TShellComboBox.h"
 #include "TShellTreeView.h"
 #include "Unit1.h"
@@ -26,31 +27,21 @@
 #include <map>
 #include <optional>
 #include <sstream>
+
+#ifndef _WIN32
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
+#endif
 
 namespace fs = std::filesystem;
+using testsupport::FileBytes;
 
 class BadInputTest;
 
 namespace {
 
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-std::string fileBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+using testsupport::WriteFile;
 
 // Everything below a folder: each file by its bytes, each folder as "<dir>".
 using Listing = std::map<std::string, std::string>;
@@ -65,7 +56,7 @@ Listing listing(const fs::path& folder)
         else if (entry.is_directory())
             out[name] = "<dir>";
         else
-            out[name] = fileBytes(entry.path());
+            out[name] = FileBytes(entry.path());
     }
     return out;
 }
@@ -149,6 +140,8 @@ struct Row {
     std::string bytes = {};
     // What the user does next, and what they get.
     std::function<void(BadInputTest&)> afterwards = {};
+    // Why the row cannot happen on Windows, where it cannot.
+    const char* notOnWindows = nullptr;
 };
 
 void PrintTo(const Row& row, std::ostream* os)
@@ -164,8 +157,12 @@ public:
 
     void SetUp() override
     {
+#ifdef _WIN32
+        if (GetParam().notOnWindows)
+            GTEST_SKIP() << GetParam().notOnWindows;
+#endif
         AppTest::SetUp();
-        writeFile(fs::path(desktop) / "backup.bat", kEarlier);
+        WriteFile(fs::path(desktop) / "backup.bat", kEarlier);
         if (!GetParam().foldersAtStart.empty()) {
             for (const std::string& folder : GetParam().foldersAtStart)
                 fs::create_directories(fs::path(desktop) / folder);
@@ -178,21 +175,34 @@ public:
 
     void TearDown() override
     {
+        if (!Application)
+            return;  // skipped before the program started
+#ifndef _WIN32
         if (!mounted_.empty()) {
             EXPECT_EQ(umount2(mounted_.c_str(), MNT_DETACH), 0) << std::strerror(errno);
         }
-        if (pathChanged_)
-            setenv("PATH", savedPath_.c_str(), 1);
         if (limited_) {
             setrlimit(RLIMIT_FSIZE, &savedLimit_);
             std::signal(SIGXFSZ, savedXfsz_);
         }
+#endif
+        if (pathChanged_)
+            testsupport::SetEnvironment("PATH", savedPath_);
         AppTest::TearDown();
     }
 
-    QString D(QString text) const { return text.replace(QStringLiteral("{D}"), q(desktop)); }
+    // "{D}/" is the desktop with the separator that the folder controls put
+    // after it, which is the system's.
+    QString D(QString text) const
+    {
+        return text.replace(QStringLiteral("{D}/"), q(testsupport::Join(desktop, "")))
+            .replace(QStringLiteral("{D}"), q(desktop));
+    }
+    // The same in the bytes of a script, which are Shift-JIS, not text.
     std::string D(std::string text) const
     {
+        for (std::size_t at; (at = text.find("{D}/")) != std::string::npos;)
+            text.replace(at, 4, testsupport::Join(desktop, ""));
         for (std::size_t at; (at = text.find("{D}")) != std::string::npos;)
             text.replace(at, 3, desktop);
         return text;
@@ -203,20 +213,24 @@ public:
     // limit of one page that stops the write the same way.
     void FillDiskLeavingOnePage(const fs::path& folder)
     {
+#ifdef _WIN32
+        (void)folder;
+        GTEST_SKIP() << "no small disk to mount nor file-size limit to lower from inside a Windows program";
+#else
         if (mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0) {
             mounted_ = folder.string();
-            writeFile(folder / "backup.bat", kEarlier);
+            WriteFile(folder / "backup.bat", kEarlier);
             struct statvfs vfs {};
             ASSERT_EQ(statvfs(folder.c_str(), &vfs), 0);
             const std::size_t free = vfs.f_bavail * vfs.f_frsize;
             ASSERT_GT(free, 4096u);
-            writeFile(folder / "photos.jpg", std::string(free - 4096, 'p'));
+            WriteFile(folder / "photos.jpg", std::string(free - 4096, 'p'));
             ASSERT_EQ(fs::file_size(folder / "photos.jpg"), free - 4096);
             RecordProperty("disk", "tmpfs of 64 KiB");
             return;
         }
         const int mountError = errno;
-        writeFile(folder / "backup.bat", kEarlier);
+        WriteFile(folder / "backup.bat", kEarlier);
         rlimit limit{};
         if (getrlimit(RLIMIT_FSIZE, &savedLimit_) != 0)
             GTEST_SKIP() << "cannot mount a small disk (" << std::strerror(mountError)
@@ -231,6 +245,7 @@ public:
         }
         limited_ = true;
         RecordProperty("disk", "file-size limit of 4 KiB (mount refused)");
+#endif
     }
 
     // The system's opener replaced by one that writes down what it was
@@ -241,11 +256,11 @@ public:
         const fs::path bin = fs::path(home) / "bin";
         fs::create_directories(bin);
         const fs::path log = fs::path(home) / "opened.txt";
-        writeFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" + log.string() + "'\n");
+        WriteFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" + log.string() + "'\n");
         fs::permissions(bin / "xdg-open", fs::perms::owner_all);
         const char* path = std::getenv("PATH");
         savedPath_ = path ? path : "";
-        setenv("PATH", (bin.string() + ":" + savedPath_).c_str(), 1);
+        testsupport::SetEnvironment("PATH", bin.string() + ":" + savedPath_);
         pathChanged_ = true;
         return log;
     }
@@ -258,12 +273,14 @@ private:
         StartProgram();
     }
 
-    std::string mounted_;
     std::string savedPath_;
     bool pathChanged_ = false;
+#ifndef _WIN32
+    std::string mounted_;
     bool limited_ = false;
     rlimit savedLimit_{};
     void (*savedXfsz_)(int) = SIG_DFL;
+#endif
 };
 
 namespace {
@@ -350,7 +367,8 @@ std::vector<Row> Rows()
          .scriptFolderItem = "<b>folder",
          .seen = {{QStringLiteral("MessageBox"), QStringLiteral("{D}/<b>folder") + kSavedSuffix}},
          .savedAs = "<b>folder/backup.bat",
-         .bytes = "XCOPY \"C:\\data\" \"D:\\backup\" /D /C /S /I\r\n"},
+         .bytes = "XCOPY \"C:\\data\" \"D:\\backup\" /D /C /S /I\r\n",
+         .notOnWindows = "Windows names cannot hold \"<\""},
         {.name = "BackslashInScriptNameToAMissingFolder",
          .scriptName = QStringLiteral("old\\backup"),
          .source = QStringLiteral("C:\\data"),
@@ -381,7 +399,7 @@ std::vector<Row> Rows()
          .meanwhile =
              [](BadInputTest& t) {
                  fs::remove_all(fs::path(t.Desktop()) / "スクリプト");
-                 writeFile(fs::path(t.Desktop()) / "スクリプト", "not a folder\n");
+                 WriteFile(fs::path(t.Desktop()) / "スクリプト", "not a folder\n");
              },
          .seen = {{QStringLiteral("ErrorBox"), cannotCreate(QStringLiteral("{D}/スクリプト\\backup.bat"))}}},
         {.name = "FolderAtTheScriptPath",
@@ -391,7 +409,7 @@ std::vector<Row> Rows()
              [](BadInputTest& t) {
                  fs::remove(fs::path(t.Desktop()) / "backup.bat");
                  fs::create_directory(fs::path(t.Desktop()) / "backup.bat");
-                 writeFile(fs::path(t.Desktop()) / "backup.bat" / "keep.txt", "kept\n");
+                 WriteFile(fs::path(t.Desktop()) / "backup.bat" / "keep.txt", "kept\n");
              },
          .seen = {{QStringLiteral("ErrorBox"), cannotCreate(QStringLiteral("{D}\\backup.bat"))}}},
         // The tree drops the folder and falls back to the nearest one still
@@ -444,7 +462,8 @@ std::vector<Row> Rows()
              },
          .seen = {{QStringLiteral("MessageBox"), QStringLiteral("{D}/a\\b") + kSavedSuffix}},
          .savedAs = "a\\b/backup.bat",
-         .bytes = "XCOPY \"C:\\data\" \"{D}/a\\b\\made-here\" /D /C /S /I\r\n"},
+         .bytes = "XCOPY \"C:\\data\" \"{D}/a\\b\\made-here\" /D /C /S /I\r\n",
+         .notOnWindows = "Windows names cannot hold \"\\\""},
         // A Linux folder name in another encoding than UTF-8 has no text
         // that names it: as a path it would hold U+FFFD and name another
         // folder or none. Neither the tree nor the folder box hands it out.
@@ -467,7 +486,8 @@ std::vector<Row> Rows()
                  EXPECT_EQ(tree->Path(), q(t.Desktop()));
                  EXPECT_EQ(tree->watchedFolder(), q(t.Desktop()));
              },
-         .seen = {{QStringLiteral("ErrorBox"), unreadable(QStringLiteral("{D}/photo\uFFFDt\uFFFD"))}}},
+         .seen = {{QStringLiteral("ErrorBox"), unreadable(QStringLiteral("{D}/photo\uFFFDt\uFFFD"))}},
+         .notOnWindows = "Windows names are UTF-16: none is unreadable as text"},
         // A typed relative destination that begins with "-" must reach the
         // file manager as a folder, never as one of its options.
         {.name = "DestinationThatLooksLikeAnOption",
@@ -482,7 +502,7 @@ std::vector<Row> Rows()
                  QTest::mouseClick(Form1->Button8, Qt::LeftButton);
                  const auto lines = [&] {
                      std::vector<std::string> out;
-                     std::istringstream in(fileBytes(log));
+                     std::istringstream in(FileBytes(log));
                      for (std::string line; std::getline(in, line);)
                          out.push_back(line);
                      std::sort(out.begin(), out.end());
@@ -491,7 +511,8 @@ std::vector<Row> Rows()
                  EXPECT_TRUE(QTest::qWaitFor([&] { return lines().size() >= 2; }, 10000));
                  EXPECT_EQ(lines(),
                            (std::vector<std::string>{"1|./--help", "1|" + t.Desktop() + "/backup.bat"}));
-             }},
+             },
+         .notOnWindows = "the recording opener is a POSIX shell script on PATH"},
         // A line copied with its line break, or a text holding a line
         // separator, would split the entry: the rest of the path would run
         // as a command of its own.
@@ -518,7 +539,8 @@ std::vector<Row> Rows()
          .refusedAtDecide = true,
          .seen = {{QStringLiteral("ErrorBox"),
                    QStringLiteral("保存先のパスにダブルクォート (\") が含まれているため、"
-                                  "追加しませんでした.")}}},
+                                  "追加しませんでした.")}},
+         .notOnWindows = "Windows names cannot hold a double quote"},
         // cmd takes NUL for the end of the batch file (every later entry
         // would be skipped) and Ctrl-Z for the end of a line.
         {.name = "NulPastedIntoTheSource",

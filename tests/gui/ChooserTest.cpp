@@ -13,10 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 const QString kComputer = QStringLiteral("マイ コンピュータ");
 const QString kSuffix = QStringLiteral("\\Local Settings\\Application Data\\Identities");
 const QString kMailRootError = QStringLiteral("Error setting path: \"C:\\Documents and Settings\"");

@@ -8,15 +8,10 @@
 #include <QTest>
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 const QString kCreated = QStringLiteral("が作成されました");
 }  // namespace
 

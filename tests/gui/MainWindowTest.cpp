@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "GuiTest.h"
+#include "TestSupport.h"
 #include "Platform.h"
 #include "TShellComboBox.h"
 #include "TShellTreeView.h"
@@ -23,6 +24,7 @@
 #include <memory>
 
 namespace fs = std::filesystem;
+using testsupport::FileBytes;
 
 namespace {
 
@@ -39,17 +41,6 @@ QString textOf(QWidget* w)
     if (auto* m = qobject_cast<TMemo*>(w))
         return m->Text();
     return QString();
-}
-
-std::string fileBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
 }
 
 // Acts on the open-file dialog as soon as it shows; press ファイル next.
@@ -238,7 +229,7 @@ TEST_F(MainWindowTest, KeysTypedAtStartDoNothingAndTheFirstTabReachesCreate)
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Form1, key);
     QApplication::processEvents();
     EXPECT_TRUE(closer.boxes().empty()) << closer.texts().front().toStdString();
-    EXPECT_EQ(fileBytes(earlier), "XCOPY \"C:\\old\" \"D:\\old\"\r\n");
+    EXPECT_EQ(FileBytes(earlier), "XCOPY \"C:\\old\" \"D:\\old\"\r\n");
     EXPECT_EQ(Form1->Memo1->Text(), QString());
     EXPECT_EQ(Form1->Memo1->focusPolicy(), Qt::NoFocus);
 
@@ -319,7 +310,7 @@ TEST_F(MainWindowTest, CreateWritesTheExactBytesToBackupBatOnTheDesktopAndSaysWh
     BoxCloser closer;
     press(Form1->Button1);
     const std::string first = "XCOPY \"C:\\\x83\x66\x81\x5B\x83\x5E\" \"D:\\\" /D /C /S /I\r\n";
-    EXPECT_EQ(fileBytes(fs::path(desktop) / "backup.bat"), first);
+    EXPECT_EQ(FileBytes(fs::path(desktop) / "backup.bat"), first);
     ASSERT_EQ(closer.texts().size(), 1u);
     EXPECT_EQ(closer.texts()[0], q(desktop) + QStringLiteral("に置いておきましたよ！"));
     EXPECT_EQ(closer.boxes()[0].title, QStringLiteral("ホルミナ"));
@@ -328,7 +319,7 @@ TEST_F(MainWindowTest, CreateWritesTheExactBytesToBackupBatOnTheDesktopAndSaysWh
     Form1->Edit2->setText(QStringLiteral("E:\\x"));
     press(Form1->Button2);
     press(Form1->Button1);
-    EXPECT_EQ(fileBytes(fs::path(desktop) / "backup.bat"), first + "XCOPY \"E:\\x\" \"D:\\\" /D /C /S /I\r\n");
+    EXPECT_EQ(FileBytes(fs::path(desktop) / "backup.bat"), first + "XCOPY \"E:\\x\" \"D:\\\" /D /C /S /I\r\n");
     // The texts stay as they were.
     EXPECT_EQ(Form1->Memo2->Text(), QStringLiteral("C:\\データ  --->  D:\\\r\nE:\\x  --->  D:\\\r\n"));
 
@@ -360,14 +351,14 @@ TEST_F(MainWindowTest, CreateRefusesACharacterShiftJisCannotHoldAndKeepsTheEarli
     press(Form1->Button2);
     BoxCloser closer;
     press(Form1->Button1);
-    const std::string earlier = fileBytes(fs::path(desktop) / "backup.bat");
+    const std::string earlier = FileBytes(fs::path(desktop) / "backup.bat");
     Form1->Edit2->setText(QString::fromUtf8("C:\\ビール\xF0\x9F\x8D\xBA"));
     press(Form1->Button2);
     press(Form1->Button1);
     ASSERT_EQ(closer.boxes().size(), 2u);
     EXPECT_EQ(closer.boxes()[1].objectName, QStringLiteral("ErrorBox"));
     EXPECT_TRUE(closer.texts()[1].contains(QStringLiteral("U+1F37A"))) << closer.texts()[1].toStdString();
-    EXPECT_EQ(fileBytes(fs::path(desktop) / "backup.bat"), earlier);
+    EXPECT_EQ(FileBytes(fs::path(desktop) / "backup.bat"), earlier);
 }
 
 TEST_F(MainWindowTest, CheckHandsTheTwoCommandLinesToTheProcessStart)

@@ -3,6 +3,7 @@
 
 #include "Errors.h"
 #include "GuiTest.h"
+#include "TestSupport.h"
 #include "Platform.h"
 #include "ShellErrorSink.h"
 #include "ShellNamespace.h"
@@ -16,7 +17,6 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -33,19 +33,15 @@ using horumina::shell::FolderKind;
 
 namespace {
 
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
 class ShellControlsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         home = TestHome();
-        for (const auto& entry : fs::directory_iterator(home))
-            fs::remove_all(entry.path());
-        desktop = home + "/Desktop";
+        desktop = TestDesktop();
+        testsupport::EmptyFolder(home);
+        fs::create_directories(desktop);
+        testsupport::EmptyFolder(desktop);
         fs::create_directories(desktop + "/a/inner");
         fs::create_directories(desktop + "/b");
     }
@@ -91,12 +87,7 @@ protected:
 
     static std::string rootError(TShellTreeView& tree, const QString& root)
     {
-        try {
-            tree.setRoot(root);
-        } catch (const horumina::EShellPathError& e) {
-            return e.what();
-        }
-        return "(no error)";
+        return testsupport::ErrorText<horumina::EShellPathError>([&] { tree.setRoot(root); });
     }
 
     std::string home;
@@ -347,9 +338,9 @@ TEST_F(ShellControlsTest, WatchListsWhatAnotherProcessDoesInTheSelectedFolder)
     EXPECT_EQ(tree.watchedFolder(), q(desktop + "/a"));
     changes = 0;
 
-    ASSERT_EQ(QProcess::execute(QStringLiteral("mkdir"), {q(desktop + "/a/fromOutside")}), 0);
+    ASSERT_TRUE(fs::create_directory(desktop + "/a/fromOutside"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return children(tree, a).contains(QStringLiteral("fromOutside")); }));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("rmdir"), {q(desktop + "/a/inner")}), 0);
+    ASSERT_TRUE(fs::remove(desktop + "/a/inner"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !children(tree, a).contains(QStringLiteral("inner")); }));
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(tree.Path(), q(desktop + "/a"));

@@ -3,75 +3,32 @@
 
 #include "Errors.h"
 #include "ShellNamespace.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
 using namespace horumina::shell;
+using testsupport::Names;
 
 namespace {
 
-// A temporary HOME with a Desktop folder; HOME and XDG_CONFIG_HOME point
-// into it for the length of a test.
-class ShellNamespaceTest : public ::testing::Test {
+class ShellNamespaceTest : public testsupport::FreshHomeTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/horumina-shell-XXXXXX";
-        home = mkdtemp(pattern);
-        desktop = home + "/Desktop";
-        fs::create_directories(desktop);
-        remember("HOME", home);
-        remember("XDG_CONFIG_HOME", home + "/.config");
-    }
-
-    void TearDown() override
-    {
-        for (const auto& [name, value] : saved)
-            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-        fs::remove_all(home);
-    }
-
-    void remember(const std::string& name, const std::string& value)
-    {
-        const char* old = std::getenv(name.c_str());
-        saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-
     static void write(const std::string& path, const std::string& text)
     {
         fs::create_directories(fs::path(path).parent_path());
         std::ofstream(path) << text;
     }
 
-    static std::vector<std::string> names(const std::vector<ShellFolder>& folders)
-    {
-        std::vector<std::string> out;
-        for (const ShellFolder& f : folders)
-            out.push_back(f.displayName);
-        return out;
-    }
-
     static std::string errorOf(const std::string& rootString)
     {
-        try {
-            ResolveRoot(rootString);
-        } catch (const horumina::EShellPathError& e) {
-            return e.what();
-        }
-        return "(resolved)";
+        return testsupport::ErrorText<horumina::EShellPathError>([&] { ResolveRoot(rootString); });
     }
-
-    std::string home;
-    std::string desktop;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
 TEST_F(ShellNamespaceTest, SpecialFolderNamesIgnoreAsciiCaseOnly)
@@ -131,7 +88,7 @@ TEST_F(ShellNamespaceTest, DesktopFollowsTheXdgDesktopDirectoryElseHome)
     fs::create_directories(home + "/Schreibtisch");
     EXPECT_EQ(ResolveRoot("rfDesktop").path, home + "/Schreibtisch");
 
-    setenv("HOME", (home + "/gone").c_str(), 1);
+    testsupport::SetEnvironment("HOME", home + "/gone");
     EXPECT_EQ(errorOf("rfDesktop"), "Error setting path: \"rfDesktop\"");
 }
 
@@ -189,19 +146,19 @@ TEST_F(ShellNamespaceTest, DesktopListsMyComputerHomeThenItsFoldersByName)
 
     const ShellFolder top = ResolveRoot("rfDesktop");
     const std::vector<ShellFolder> children = ListChildren(top, false);
-    EXPECT_EQ(names(children),
+    EXPECT_EQ(Names(children),
               (std::vector<std::string>{std::string(MyComputerDisplayName()), std::string(HomeDisplayName()),
                                         "alpha", "Beta", "gamma", "link", "Zeta"}));
     EXPECT_EQ(children[1].path, home);
     EXPECT_EQ(children[2].path, desktop + "/alpha");
 
-    const std::vector<std::string> withHidden = names(ListChildren(top, true));
+    const std::vector<std::string> withHidden = Names(ListChildren(top, true));
     EXPECT_EQ(withHidden[2], ".hidden");
 
     // A home that is the desktop itself is not listed twice.
-    setenv("HOME", desktop.c_str(), 1);
+    testsupport::SetEnvironment("HOME", desktop);
     write(desktop + "/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME\"\n");
-    EXPECT_EQ(names(ListChildren(ResolveRoot("rfDesktop"), false))[1], "alpha");
+    EXPECT_EQ(Names(ListChildren(ResolveRoot("rfDesktop"), false))[1], "alpha");
 }
 
 TEST_F(ShellNamespaceTest, HasChildrenCountsOnlyWhatTheListingWouldShow)
@@ -263,7 +220,7 @@ TEST_F(ShellNamespaceTest, FavoritesListUserDirectoriesAndLocalBookmarks)
     const std::vector<ShellFolder> places = ListChildren(ResolveRoot("rfFavorites"), false);
     // Desktop and Documents by their defaults, Music as configured; Videos
     // points at $HOME (switched off) and Pictures is missing.
-    EXPECT_EQ(names(places),
+    EXPECT_EQ(Names(places),
               (std::vector<std::string>{"Desktop", "Documents", "Musik", "Projects", "plain"}));
     EXPECT_EQ(places[3].path, home + "/my projects");
     EXPECT_EQ(places[3].kind, FolderKind::Place);

@@ -1,8 +1,8 @@
 #include "GuiTest.h"
 
 #include "Application.h"
-#include "Unit1.h"
-#include "Unit3.h"
+#include "Startup.h"
+#include "TestSupport.h"
 
 #include "TShellTreeView.h"
 
@@ -65,30 +65,22 @@ std::vector<QString> BoxCloser::texts() const
 void AppTest::SetUp()
 {
     home = TestHome();
-    for (const auto& entry : fs::directory_iterator(home))
-        fs::remove_all(entry.path());
-    desktop = home + "/Desktop";
-    fs::create_directories(desktop);
+    desktop = TestDesktop();
+    testsupport::EmptyFolder(testsupport::FromPathText(home));
+    fs::create_directories(testsupport::FromPathText(desktop));
+    testsupport::EmptyFolder(testsupport::FromPathText(desktop));
 
     StartProgram();
 }
 
 void AppTest::StartProgram()
 {
-    new TApplication();
-    Application->Initialize();
-    Application->Title = QStringLiteral("ホルミナ");
-    Application->CreateForm(Form1);
-    Application->CreateForm(Form3);
+    ::StartProgram();
 }
 
 void AppTest::EndProgram()
 {
-    delete Form3;
-    delete Form1;
-    Form3 = nullptr;
-    Form1 = nullptr;
-    delete Application;
+    ::EndProgram();
     QApplication::processEvents();
 }
 

@@ -16,6 +16,12 @@
 #include <string>
 #include <vector>
 
+// Paths and other texts of the plain code (UTF-8) as the controls hold them.
+inline QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
 // Failure messages show texts as text, colours by name and points as
 // coordinates, not as bytes.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -58,21 +64,25 @@ private:
     std::vector<SeenBox> boxes_;
 };
 
-// The window set as Project1 makes it, on a fresh temporary HOME per test.
+// The window set as the program starts it, on an empty desktop per test.
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Start-up as Project1 does it, and the end of the program; a test may
-    // end and start the program again, as a user restarting it would.
+    // The program's own start and end; a test may end and start the program
+    // again, as a user restarting it would.
     void StartProgram();
     void EndProgram();
-    std::string home;     // the temporary home folder
-    std::string desktop;  // its Desktop folder
+    std::string home;     // a scratch folder of this process, emptied per test
+    std::string desktop;  // the desktop folder as the program finds it
 };
 
-// The temporary HOME of this process; each AppTest empties it again.
+// The scratch folder of this process (on POSIX also its HOME); each AppTest
+// empties it again.
 std::string TestHome();
+// The desktop folder that the program shows: in TestHome() on POSIX, the
+// system's known folder on Windows. Each AppTest empties it.
+std::string TestDesktop();
 
 class TShellTreeView;
 class QModelIndex;
