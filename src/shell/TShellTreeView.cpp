@@ -1,7 +1,6 @@
 #include "TShellTreeView.h"
 
 #include "Errors.h"
-#include "Platform.h"
 #include "ShellErrorSink.h"
 #include "ShellIcons.h"
 #include "ShellNamespace.h"
@@ -45,11 +44,6 @@ protected:
 private:
     mutable QIcon openIcon_;
 };
-
-bool folderExists(const ShellFolder& folder)
-{
-    return folder.isVirtual() || !platform::ResolveFolder(folder.path, {}).empty();
-}
 
 bool isSameOrAncestor(const QModelIndex& ancestor, QModelIndex index)
 {
@@ -256,7 +250,7 @@ void TShellTreeView::RefreshSelectedNode()
     // A selected folder that is gone hands the selection to the nearest
     // folder above it that is still there.
     QModelIndex target = selected;
-    while (target.parent().isValid() && !folderExists(*model_->folder(target)))
+    while (target.parent().isValid() && !horumina::shell::FolderExists(*model_->folder(target)))
         target = target.parent();
 
     const int vertical = verticalScrollBar()->value();
@@ -367,7 +361,7 @@ void TShellTreeView::showMenuFor(const QModelIndex& index, const QPoint& globalP
 
     QAction* chosen = menu.exec(globalPos);
     if (chosen == open)
-        platform::StartCommandLine("explorer " + folder.path);
+        horumina::shell::OpenInFileManager(folder);
     else if (chosen == rename && target.isValid())
         edit(target);
 }

@@ -3,7 +3,6 @@
 
 #include "Errors.h"
 #include "GuiTest.h"
-#include "Platform.h"
 #include "ShellErrorSink.h"
 #include "ShellNamespace.h"
 #include "ShellTreeModel.h"
@@ -52,7 +51,7 @@ protected:
     void TearDown() override
     {
         horumina::shell::SetErrorSink({});
-        platform::SetCommandLineHookForTesting({});
+        horumina::shell::SetOpenFolderHookForTesting({});
         QApplication::processEvents();
     }
 
@@ -403,7 +402,7 @@ TEST_F(ShellControlsTest, ExpandButtonsOnlyWhereSubfoldersExist)
 TEST_F(ShellControlsTest, RightClickMenuActsOnThatFolderAndMovesNoSelection)
 {
     std::vector<std::string> launched;
-    platform::SetCommandLineHookForTesting([&](const std::string& line) { launched.push_back(line); });
+    horumina::shell::SetOpenFolderHookForTesting([&](const std::string& path) { launched.push_back(path); });
     TShellTreeView tree;
     tree.setRightClickSelect(true);
     setUpTree(tree);
@@ -438,7 +437,7 @@ TEST_F(ShellControlsTest, RightClickMenuActsOnThatFolderAndMovesNoSelection)
 
     rightClick();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("開く"), QStringLiteral("名前の変更")}));
-    EXPECT_EQ(launched, std::vector<std::string>{"explorer " + desktop + "/b"});
+    EXPECT_EQ(launched, std::vector<std::string>{desktop + "/b"});
 
     choice = 1;
     rightClick();
