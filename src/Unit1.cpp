@@ -201,12 +201,12 @@ TForm1::TForm1() : TForm(QStringLiteral("ファイルまたはフォルダごと
 
     // The destination tree fills itself last and reports its first selection,
     // which sets the destination path.
-    ShellTreeView1->setObjectTypes(TShellTreeView::otFolders);
-    ShellTreeView1->setShowRoot(false);
-    ShellTreeView1->setUseShellImages(true);
-    ShellTreeView1->setAutoRefresh(true);
-    ShellTreeView1->setRightClickSelect(true);
-    ShellTreeView1->setRoot(QStringLiteral("rfDesktop"));
+    ShellTreeView1->SetObjectTypes(TShellTreeView::otFolders);
+    ShellTreeView1->SetShowRoot(false);
+    ShellTreeView1->SetUseShellImages(true);
+    ShellTreeView1->SetAutoRefresh(true);
+    ShellTreeView1->SetRightClickSelect(true);
+    ShellTreeView1->SetRoot(QStringLiteral("rfDesktop"));
 
     // At start the window itself holds the focus, so a key typed before the
     // first click does nothing: on 作成, the auto-default button, Space or

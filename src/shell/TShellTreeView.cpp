@@ -93,7 +93,7 @@ QString TShellTreeView::Root() const
     return QString::fromStdString(rootString_);
 }
 
-void TShellTreeView::setRoot(const QString& root)
+void TShellTreeView::SetRoot(const QString& root)
 {
     const std::string requested = horumina::Utf8(root);
     if (filled_ && horumina::shell::SameRootString(requested, rootString_))
@@ -142,30 +142,30 @@ void TShellTreeView::fill(const std::optional<ShellFolder>& folder)
     scrollToTop();
 }
 
-void TShellTreeView::setObjectTypes(ObjectTypes types)
+void TShellTreeView::SetObjectTypes(TShellObjectTypes types)
 {
     objectTypes_ = types;
     model_->setIncludeHidden(types.testFlag(otHidden));
 }
 
-void TShellTreeView::setShowRoot(bool show)
+void TShellTreeView::SetShowRoot(bool show)
 {
     setRootIsDecorated(show);
 }
 
-void TShellTreeView::setUseShellImages(bool use)
+void TShellTreeView::SetUseShellImages(bool use)
 {
     model_->setShowIcons(use);
     viewport()->update();
 }
 
-void TShellTreeView::setAutoRefresh(bool on)
+void TShellTreeView::SetAutoRefresh(bool on)
 {
     autoRefresh_ = on;
     watchSelected();
 }
 
-void TShellTreeView::setRightClickSelect(bool on)
+void TShellTreeView::SetRightClickSelect(bool on)
 {
     rightClickSelect_ = on;
 }
@@ -292,7 +292,7 @@ void TShellTreeView::watchSelected()
         watcher_.addPath(horumina::PathText(folder->path));
 }
 
-QString TShellTreeView::watchedFolder() const
+QString TShellTreeView::WatchedFolder() const
 {
     return watcher_.directories().value(0);
 }

@@ -407,7 +407,7 @@ std::vector<Row> Rows()
                  ASSERT_TRUE(QTest::qWaitFor([&] { return TreeChild(tree, top, QStringLiteral("保存先")).isValid(); }));
                  ASSERT_TRUE(TreeSelect(tree, {QStringLiteral("保存先"), QStringLiteral("2024")}).isValid());
                  ASSERT_EQ(Form1->Edit3->text(), q((folder / "2024").string()));
-                 ASSERT_EQ(tree->watchedFolder(), q((folder / "2024").string()));
+                 ASSERT_EQ(tree->WatchedFolder(), q((folder / "2024").string()));
                  fs::remove_all(folder);
                  EXPECT_TRUE(QTest::qWaitFor([&] { return !TreeChild(tree, top, QStringLiteral("保存先")).isValid(); }));
                  EXPECT_EQ(tree->currentIndex(), top);
@@ -465,7 +465,7 @@ std::vector<Row> Rows()
                  EXPECT_EQ(closer.texts(), std::vector<QString>{unreadable(shown)});
                  EXPECT_EQ(Form1->Edit3->text(), q(t.Desktop()));
                  EXPECT_EQ(tree->Path(), q(t.Desktop()));
-                 EXPECT_EQ(tree->watchedFolder(), q(t.Desktop()));
+                 EXPECT_EQ(tree->WatchedFolder(), q(t.Desktop()));
              },
          .seen = {{QStringLiteral("ErrorBox"), unreadable(QStringLiteral("{D}/photo\uFFFDt\uFFFD"))}}},
         // A typed relative destination that begins with "-" must reach the
