@@ -64,9 +64,9 @@ void BM_TreeExpand(benchmark::State& state)
     TShellTreeView tree;
     tree.resize(300, 400);
     tree.show();
-    tree.setRoot(QString::fromStdString(g_parent));
+    tree.SetRoot(QString::fromStdString(g_parent));
     QApplication::processEvents();
-    auto* model = tree.shellModel();
+    auto* model = tree.ShellModel();
     const QModelIndex big = model->index(0, 0, model->topIndex());
 
     for (auto _ : state) {

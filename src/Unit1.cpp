@@ -1,12 +1,12 @@
 #include "Unit1.h"
 
 #include "Application.h"
-#include "Errors.h"
 #include "Look.h"
+#include "NewFolder.h"
 #include "PathCharacters.h"
-#include "Platform.h"
 #include "ScriptComposer.h"
 #include "ScriptFile.h"
+#include "TrialRun.h"
 #include "TShellComboBox.h"
 #include "TShellTreeView.h"
 #include "Unit3.h"
@@ -30,21 +30,10 @@ QString qt(const std::string& text)
     return QString::fromStdString(text);
 }
 
-const QString kFolderCreatedSuffix = QStringLiteral("が作成されました");
-
-// Refuses a path holding a character that its XCOPY line cannot carry. Half
-// a character (a surrogate without its partner) is taken as its own value.
-void refuseBreakingCharacters(const QString& path, horumina::EPathCharacterError::Path which)
+// The window's text as the plain checks read it: UTF-16, unchanged.
+std::u16string_view utf16(const QString& text)
 {
-    for (qsizetype i = 0; i < path.size(); ++i) {
-        char32_t c = path[i].unicode();
-        if (path[i].isHighSurrogate() && i + 1 < path.size() && path[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(path[i], path[i + 1]);
-            ++i;
-        }
-        if (const auto kind = horumina::PathCharacterRefusal(c))
-            throw horumina::EPathCharacterError(which, *kind, c);
-    }
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
 void setTextColour(QWidget* control, const QColor& colour)
@@ -212,12 +201,12 @@ TForm1::TForm1() : TForm(QStringLiteral("ファイルまたはフォルダごと
 
     // The destination tree fills itself last and reports its first selection,
     // which sets the destination path.
-    ShellTreeView1->setObjectTypes(TShellTreeView::otFolders);
-    ShellTreeView1->setShowRoot(false);
-    ShellTreeView1->setUseShellImages(true);
-    ShellTreeView1->setAutoRefresh(true);
-    ShellTreeView1->setRightClickSelect(true);
-    ShellTreeView1->setRoot(QStringLiteral("rfDesktop"));
+    ShellTreeView1->SetObjectTypes(TShellTreeView::otFolders);
+    ShellTreeView1->SetShowRoot(false);
+    ShellTreeView1->SetUseShellImages(true);
+    ShellTreeView1->SetAutoRefresh(true);
+    ShellTreeView1->SetRightClickSelect(true);
+    ShellTreeView1->SetRoot(QStringLiteral("rfDesktop"));
 
     // At start the window itself holds the focus, so a key typed before the
     // first click does nothing: on 作成, the auto-default button, Space or
@@ -251,9 +240,7 @@ void TForm1::Button2Click(QObject*)
 {
     // A pasted line keeps its line break, and a folder name on Linux may hold
     // a double quote or a control character: refused before anything is added.
-    using Path = horumina::EPathCharacterError::Path;
-    refuseBreakingCharacters(Edit2->text(), Path::Source);
-    refuseBreakingCharacters(Edit3->text(), Path::Destination);
+    horumina::CheckEntryPaths(utf16(Edit2->text()), utf16(Edit3->text()));
     std::string script = utf8(Memo1->Text());
     std::string summary = utf8(Memo2->Text());
     horumina::AddBackupEntry(script, summary, utf8(Edit2->text()), utf8(Edit3->text()), CopyOptions());
@@ -280,10 +267,9 @@ void TForm1::Button4Click(QObject*)
 
 void TForm1::Button5Click(QObject*)
 {
-    const QString newFolderPath = Edit3->text() + u'\\' + Edit4->text();
-    if (const int code = platform::CreateDirectoryOneLevel(utf8(newFolderPath)))
-        throw horumina::EInOutError(code);
-    ShowMessage(newFolderPath + kFolderCreatedSuffix);
+    const QString newFolderPath = qt(horumina::ComposeNewFolderPath(utf8(Edit3->text()), utf8(Edit4->text())));
+    horumina::CreateNewFolder(utf8(newFolderPath));
+    ShowMessage(qt(horumina::FolderCreatedMessage(utf8(newFolderPath))));
     ShellTreeView1->ResolveFolder(newFolderPath);
     if (ShellTreeView1->HasSelection())
         ShellTreeView1->RefreshSelectedNode();
@@ -300,9 +286,7 @@ void TForm1::Button6Click(QObject*)
 void TForm1::Button8Click(QObject*)
 {
     const std::string scriptPath = horumina::ComposeScriptPath(utf8(ShellComboBox1->Path()), utf8(Edit1->text()));
-    const auto commands = horumina::TrialRunCommands(scriptPath, utf8(Edit3->text()));
-    platform::StartCommandLine(commands[0]);
-    platform::StartCommandLine(commands[1]);
+    horumina::StartTrialRun(scriptPath, utf8(Edit3->text()));
 }
 
 void TForm1::ShellTreeView1Change(QObject*)

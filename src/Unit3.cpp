@@ -47,27 +47,27 @@ TForm3::TForm3() : TForm(QStringLiteral("バックアップするフォルダを
     OnEvent(Button6, &QPushButton::clicked, this, &TForm3::Button6Click);
     OnEvent(Button7, &QPushButton::clicked, this, &TForm3::Button7Click);
 
-    ShellTreeView1->setObjectTypes(TShellTreeView::otFolders | TShellTreeView::otHidden);
-    ShellTreeView1->setShowRoot(false);
-    ShellTreeView1->setUseShellImages(true);
-    ShellTreeView1->setAutoRefresh(false);
-    ShellTreeView1->setRightClickSelect(true);
-    ShellTreeView1->setRoot(QStringLiteral("rfMyComputer"));
+    ShellTreeView1->SetObjectTypes(TShellTreeView::otFolders | TShellTreeView::otHidden);
+    ShellTreeView1->SetShowRoot(false);
+    ShellTreeView1->SetUseShellImages(true);
+    ShellTreeView1->SetAutoRefresh(false);
+    ShellTreeView1->SetRightClickSelect(true);
+    ShellTreeView1->SetRoot(QStringLiteral("rfMyComputer"));
 }
 
 void TForm3::Button2Click(QObject*)
 {
-    ShellTreeView1->setRoot(QStringLiteral("rfFavorites"));
+    ShellTreeView1->SetRoot(QStringLiteral("rfFavorites"));
 }
 
 void TForm3::Button3Click(QObject*)
 {
-    ShellTreeView1->setRoot(QStringLiteral("rfAppData"));
+    ShellTreeView1->SetRoot(QStringLiteral("rfAppData"));
 }
 
 void TForm3::Button4Click(QObject*)
 {
-    ShellTreeView1->setRoot(QStringLiteral("rfDesktop"));
+    ShellTreeView1->SetRoot(QStringLiteral("rfDesktop"));
 }
 
 void TForm3::Button1Click(QObject*)
@@ -86,7 +86,7 @@ void TForm3::Button5Click(QObject*)
     Button2->setEnabled(false);
     Button3->setEnabled(false);
     Button4->setEnabled(false);
-    ShellTreeView1->setRoot(kMailDataRoot);
+    ShellTreeView1->SetRoot(kMailDataRoot);
 }
 
 void TForm3::Button6Click(QObject*)

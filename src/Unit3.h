@@ -2,6 +2,15 @@
 // The source folder chooser: a folder tree with quick roots, and a mode that
 // points at a user's mail data. Its only output is the main window's source
 // path. Its mode is nothing but which buttons show and which are enabled.
+//
+// Handler, caption, what it does:
+//   Button1Click  決定！                                          the selected folder goes to Form1->Edit2; hides
+//   Button2Click  お気に入り                                      roots the tree at rfFavorites
+//   Button3Click  アプリのデータ                                  roots the tree at rfAppData
+//   Button4Click  デスクトップ                                    roots the tree at rfDesktop
+//   Button5Click  OutlookExpressなどのデータを保存（2000/XPのみ)  mail-data mode: roots the tree at the profiles
+//   Button6Click  決定！                                          mail-data mode: the profile's mail folder to Form1->Edit2
+//   Button7Click  キャンセル                                      leaves mail-data mode
 
 #include "TForm.h"
 

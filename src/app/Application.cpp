@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QThread>
 #include <QWidget>
 
 TApplication* Application = nullptr;
@@ -59,6 +60,16 @@ TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv
         installTranslator(&toolkitTexts_);
 }
 
+// Only the safety net: handlers reach the error box through Dispatch, and
+// the folder controls through their error sink, so nothing of ours should
+// arrive here. What does has already unwound through Qt's own event delivery,
+// which is not written to survive that: a half-done mouse grab, focus change
+// or nested loop may be left behind, and the only step Qt supports then is
+// leaving the event loop. So the user still learns what went wrong, and then
+// the program ends cleanly instead of going on in a state nobody can vouch
+// for. Outside any loop (an event sent from code before the program runs)
+// there is nothing to leave, and exit() would only make the next loop end at
+// once.
 bool TQtApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
@@ -66,6 +77,8 @@ bool TQtApplication::notify(QObject* receiver, QEvent* event)
     } catch (const std::exception& error) {
         if (Application)
             Application->HandleException(error);
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(1);
         return true;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The application object: title, window set, event loop and the one place
-// where every error that a handler raises is caught and shown.
+// The application object: title, window set, event loop and Dispatch, the
+// one place where every error that a handler raises is caught and shown.
 
 #include <QApplication>
 #include <QObject>
@@ -13,8 +13,8 @@
 class QWidget;
 
 // The toolkit underneath: a QApplication that speaks Japanese in its own
-// dialogs and menus, and routes any exception escaping an event to the
-// application's error box instead of ending the program.
+// dialogs and menus. An exception that escapes an event past Dispatch (a
+// fault of ours) is shown in the error box, then the event loop ends.
 class TQtApplication : public QApplication {
 public:
     TQtApplication(int& argc, char** argv);

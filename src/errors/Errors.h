@@ -1,7 +1,13 @@
 #pragma once
-// The errors that handlers raise. Nothing in ホルミナ's own code catches them:
-// the application shows each one in its error box. Every message text that a
-// user can meet is written once, here (UTF-8).
+// The errors that handlers raise. Handlers and the operations below them let
+// them go; the one place that catches them is TApplication::Dispatch, through
+// which every handler runs, and it shows each in the default error box, after
+// which the program goes on. The folder controls' own errors (an in-place
+// rename, an unreadable name) reach that box through their error sink
+// (ShellErrorSink.h), never through the toolkit. Elsewhere an error is caught
+// only to restore a state before it is raised again (a failed root change
+// rebuilds the previous root). Every message text that a user can meet is
+// written once, here (UTF-8).
 
 #include <stdexcept>
 #include <string>

@@ -7,7 +7,6 @@
 // "\" as a separator only where no entry of the literal name exists, so that
 // a path the system handed out reaches it as it is.
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,23 +46,17 @@ int CreateDirectoryOneLevel(const std::string& path);
 
 // --- Processes --------------------------------------------------------------
 
-// How a command line of the trial run is read. A line beginning with
-// "explorer " opens the rest, one path unsplit, in the file manager; any other
-// line is one path, unsplit, handed to the system's opener.
+// What to start: a folder to open in the file manager, or one path, unsplit,
+// for the system's opener.
 struct Launch {
     enum class Kind { OpenInFileManager, OpenWithSystem } kind;
     std::string path;
     bool operator==(const Launch&) const = default;
 };
-Launch InterpretCommandLine(std::string_view commandLine);
 
-// Starts what the command line names, detached and never waited for. A failure
-// is silent: nothing looks at the result.
-void StartCommandLine(const std::string& commandLine);
-
-// Tests observe the trial run here instead of launching programs. Pass an
-// empty function to launch for real again.
-void SetCommandLineHookForTesting(std::function<void(const std::string&)> hook);
+// Starts what the launch names, detached and never waited for. A failure is
+// silent: nothing looks at the result.
+void StartLaunch(const Launch& launch);
 
 // The programs that carry out a Launch on this system (program, arguments).
 std::vector<std::string> LaunchArguments(const Launch& launch);

@@ -8,6 +8,7 @@
 #include "Errors.h"
 
 #include <optional>
+#include <string_view>
 
 namespace horumina {
 
@@ -16,5 +17,14 @@ namespace horumina {
 // surrogate without its partner). U+FDD0 and U+FDD1 count as line breaks: the
 // window's memo reads them as the frame of its paragraphs.
 std::optional<EPathCharacterError::Kind> PathCharacterRefusal(char32_t character);
+
+// Raises EPathCharacterError for the first character of `path` (the window's
+// UTF-16 text) that PathCharacterRefusal refuses. A surrogate without its
+// partner is taken as its own value.
+void RefuseBreakingCharacters(std::u16string_view path, EPathCharacterError::Path which);
+
+// The check of 選択決定, before anything is added: the source path first,
+// then the destination.
+void CheckEntryPaths(std::u16string_view sourcePath, std::u16string_view destinationPath);
 
 }  // namespace horumina

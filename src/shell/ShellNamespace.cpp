@@ -1,6 +1,7 @@
 #include "ShellNamespace.h"
 
 #include "Errors.h"
+#include "Platform.h"
 
 #include <algorithm>
 
@@ -8,7 +9,22 @@ namespace horumina::shell {
 
 namespace {
 
-using platform::SpecialFolder;
+platform::SpecialFolder systemFolder(SpecialFolder folder)
+{
+    switch (folder) {
+        case SpecialFolder::Desktop: return platform::SpecialFolder::Desktop;
+        case SpecialFolder::MyComputer: return platform::SpecialFolder::MyComputer;
+        case SpecialFolder::Favorites: return platform::SpecialFolder::Favorites;
+        case SpecialFolder::AppData: return platform::SpecialFolder::AppData;
+    }
+    return platform::SpecialFolder::Desktop;
+}
+
+std::function<void(const std::string&)>& openFolderHook()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
 
 char asciiLower(char c)
 {
@@ -17,7 +33,7 @@ char asciiLower(char c)
 
 ShellFolder desktopFolder()
 {
-    const platform::SpecialFolderLocation where = platform::LocateSpecialFolder(SpecialFolder::Desktop);
+    const platform::SpecialFolderLocation where = platform::LocateSpecialFolder(platform::SpecialFolder::Desktop);
     if (where.kind != platform::SpecialFolderLocation::Kind::FileSystem)
         return {};
     return {FolderKind::Desktop, where.path, std::string(DesktopDisplayName())};
@@ -33,7 +49,7 @@ std::string lastElement(const std::string& path)
 ShellFolder folderAt(const std::string& path)
 {
     if (platform::IsDriveRoot(path)) {
-        for (const platform::Place& drive : platform::SpecialFolderItems(SpecialFolder::MyComputer))
+        for (const platform::Place& drive : platform::SpecialFolderItems(platform::SpecialFolder::MyComputer))
             if (drive.path == path)
                 return {FolderKind::Drive, path, drive.displayName};
         return {FolderKind::Drive, path, path};
@@ -145,7 +161,7 @@ const SpecialFolderName* FindSpecialFolderName(std::string_view rootString)
 std::optional<ShellFolder> SpecialFolderOf(SpecialFolder folder)
 {
     using Kind = platform::SpecialFolderLocation::Kind;
-    const platform::SpecialFolderLocation where = platform::LocateSpecialFolder(folder);
+    const platform::SpecialFolderLocation where = platform::LocateSpecialFolder(systemFolder(folder));
     if (where.kind == Kind::Missing)
         return std::nullopt;
     switch (folder) {
@@ -192,12 +208,12 @@ std::vector<ShellFolder> ListChildren(const ShellFolder& folder, bool includeHid
                 out.push_back(*home);
             break;
         case FolderKind::MyComputer:
-            for (platform::Place& drive : platform::SpecialFolderItems(SpecialFolder::MyComputer))
+            for (platform::Place& drive : platform::SpecialFolderItems(platform::SpecialFolder::MyComputer))
                 out.push_back({FolderKind::Drive, std::move(drive.path), std::move(drive.displayName)});
             return out;
         case FolderKind::Favorites:
             if (folder.isVirtual()) {
-                for (platform::Place& place : platform::SpecialFolderItems(SpecialFolder::Favorites))
+                for (platform::Place& place : platform::SpecialFolderItems(platform::SpecialFolder::Favorites))
                     out.push_back({FolderKind::Place, std::move(place.path), std::move(place.displayName)});
                 return out;
             }
@@ -218,7 +234,7 @@ bool HasChildren(const ShellFolder& folder, bool includeHidden)
             return true;  // My Computer, and "/" or the drives below it
         case FolderKind::Favorites:
             if (folder.isVirtual())
-                return !platform::SpecialFolderItems(SpecialFolder::Favorites).empty();
+                return !platform::SpecialFolderItems(platform::SpecialFolder::Favorites).empty();
             break;
         default:
             break;
@@ -274,6 +290,32 @@ bool NameLess(std::string_view a, std::string_view b)
     if (a.size() != b.size())
         return a.size() < b.size();
     return a < b;
+}
+
+bool FolderExists(const ShellFolder& folder)
+{
+    return folder.isVirtual() || !platform::ResolveFolder(folder.path, {}).empty();
+}
+
+std::string ChildPath(const std::string& parentPath, std::string_view name)
+{
+    return platform::ChildPath(parentPath, name);
+}
+
+void OpenInFileManager(const ShellFolder& folder)
+{
+    if (folder.isVirtual())
+        return;
+    if (openFolderHook()) {
+        openFolderHook()(folder.path);
+        return;
+    }
+    platform::StartLaunch({platform::Launch::Kind::OpenInFileManager, folder.path});
+}
+
+void SetOpenFolderHookForTesting(std::function<void(const std::string&)> hook)
+{
+    openFolderHook() = std::move(hook);
 }
 
 }  // namespace horumina::shell

@@ -3,14 +3,21 @@
 // the special folders, and every file-system folder below them. Plain C++;
 // what differs between systems comes from the platform layer.
 
-#include "Platform.h"
-
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace horumina::shell {
+
+// The special folders that the system resolves for the namespace.
+enum class SpecialFolder {
+    Desktop,     // the user's desktop, top of the namespace
+    MyComputer,  // the drives
+    Favorites,   // the user's favourite places
+    AppData,     // the user's application-data folder
+};
 
 enum class FolderKind {
     Desktop,     // the top; its folder is the user's desktop directory
@@ -54,13 +61,13 @@ std::string CompletedRootString(std::string rootString);
 // folder here (then rooting at it fails).
 struct SpecialFolderName {
     std::string_view name;
-    std::optional<platform::SpecialFolder> folder;
+    std::optional<SpecialFolder> folder;
 };
 const std::vector<SpecialFolderName>& SpecialFolderNames();
 const SpecialFolderName* FindSpecialFolderName(std::string_view rootString);
 
 // The folder that a special folder stands for; nullopt when the system has none.
-std::optional<ShellFolder> SpecialFolderOf(platform::SpecialFolder folder);
+std::optional<ShellFolder> SpecialFolderOf(SpecialFolder folder);
 
 // The folder a root string names: a special-folder name, or else a path
 // taken relative to the Desktop. Pass the string completed already
@@ -90,6 +97,23 @@ bool CanRename(const ShellFolder& folder);
 // Throws ERenameError with the new name when it is refused (a name that is
 // empty, "." or "..", holds a separator, or that the system refuses).
 ShellFolder Rename(const ShellFolder& folder, const std::string& newName);
+
+// Whether the folder is still there: a virtual folder always is, a
+// file-system folder while its directory exists.
+bool FolderExists(const ShellFolder& folder);
+
+// The path of the entry `name` inside the folder at `parentPath`, one
+// separator between them ("/" + "etc" is "/etc", "C:\" + "Windows" is
+// "C:\Windows").
+std::string ChildPath(const std::string& parentPath, std::string_view name);
+
+// Opens the folder in the system's file manager, detached; a failure is
+// silent. A virtual folder has no place to open and is left alone.
+void OpenInFileManager(const ShellFolder& folder);
+
+// Tests observe the folders opened here (their paths) instead of starting
+// the file manager. Pass an empty function to open for real again.
+void SetOpenFolderHookForTesting(std::function<void(const std::string&)> hook);
 
 // The lines of the folder box: the Desktop (level 0), its children (level 1)
 // and, right after My Computer, the drives (level 2).

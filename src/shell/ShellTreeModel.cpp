@@ -363,7 +363,7 @@ bool ShellTreeModel::setData(const QModelIndex& index, const QVariant& value, in
         stack.pop_back();
         for (const auto& child : n->children) {
             if (child->folder.kind == FolderKind::Folder)
-                child->folder.path = platform::ChildPath(n->folder.path, child->folder.displayName);
+                child->folder.path = ChildPath(n->folder.path, child->folder.displayName);
             stack.push_back(child.get());
         }
     }

@@ -142,18 +142,18 @@ void TShellComboBox::showPopup()
 
 QString TShellComboBox::Path() const
 {
-    const horumina::shell::ShellFolder* folder = folderAt(currentIndex());
+    const horumina::shell::ShellFolder* folder = FolderAt(currentIndex());
     return folder ? horumina::PathText(horumina::shell::SelectedPath(*folder)) : QString();
 }
 
-const horumina::shell::ShellFolder* TShellComboBox::folderAt(int row) const
+const horumina::shell::ShellFolder* TShellComboBox::FolderAt(int row) const
 {
     if (row < 0 || static_cast<std::size_t>(row) >= items_.size())
         return nullptr;
     return &items_[static_cast<std::size_t>(row)].folder;
 }
 
-int TShellComboBox::levelAt(int row) const
+int TShellComboBox::LevelAt(int row) const
 {
     return row < 0 || static_cast<std::size_t>(row) >= items_.size()
                ? 0

@@ -21,8 +21,8 @@ public:
     QString Path() const;
 
     // The folder of a line of the list; for tests.
-    const horumina::shell::ShellFolder* folderAt(int row) const;
-    int levelAt(int row) const;
+    const horumina::shell::ShellFolder* FolderAt(int row) const;
+    int LevelAt(int row) const;
 
 protected:
     // The box shows its base colour in the field, closed and open, as an

@@ -1,7 +1,6 @@
 #include "TShellTreeView.h"
 
 #include "Errors.h"
-#include "Platform.h"
 #include "ShellErrorSink.h"
 #include "ShellIcons.h"
 #include "ShellNamespace.h"
@@ -45,11 +44,6 @@ protected:
 private:
     mutable QIcon openIcon_;
 };
-
-bool folderExists(const ShellFolder& folder)
-{
-    return folder.isVirtual() || !platform::ResolveFolder(folder.path, {}).empty();
-}
 
 bool isSameOrAncestor(const QModelIndex& ancestor, QModelIndex index)
 {
@@ -99,7 +93,7 @@ QString TShellTreeView::Root() const
     return QString::fromStdString(rootString_);
 }
 
-void TShellTreeView::setRoot(const QString& root)
+void TShellTreeView::SetRoot(const QString& root)
 {
     const std::string requested = horumina::Utf8(root);
     if (filled_ && horumina::shell::SameRootString(requested, rootString_))
@@ -148,30 +142,30 @@ void TShellTreeView::fill(const std::optional<ShellFolder>& folder)
     scrollToTop();
 }
 
-void TShellTreeView::setObjectTypes(ObjectTypes types)
+void TShellTreeView::SetObjectTypes(TShellObjectTypes types)
 {
     objectTypes_ = types;
     model_->setIncludeHidden(types.testFlag(otHidden));
 }
 
-void TShellTreeView::setShowRoot(bool show)
+void TShellTreeView::SetShowRoot(bool show)
 {
     setRootIsDecorated(show);
 }
 
-void TShellTreeView::setUseShellImages(bool use)
+void TShellTreeView::SetUseShellImages(bool use)
 {
     model_->setShowIcons(use);
     viewport()->update();
 }
 
-void TShellTreeView::setAutoRefresh(bool on)
+void TShellTreeView::SetAutoRefresh(bool on)
 {
     autoRefresh_ = on;
     watchSelected();
 }
 
-void TShellTreeView::setRightClickSelect(bool on)
+void TShellTreeView::SetRightClickSelect(bool on)
 {
     rightClickSelect_ = on;
 }
@@ -256,7 +250,7 @@ void TShellTreeView::RefreshSelectedNode()
     // A selected folder that is gone hands the selection to the nearest
     // folder above it that is still there.
     QModelIndex target = selected;
-    while (target.parent().isValid() && !folderExists(*model_->folder(target)))
+    while (target.parent().isValid() && !horumina::shell::FolderExists(*model_->folder(target)))
         target = target.parent();
 
     const int vertical = verticalScrollBar()->value();
@@ -298,7 +292,7 @@ void TShellTreeView::watchSelected()
         watcher_.addPath(horumina::PathText(folder->path));
 }
 
-QString TShellTreeView::watchedFolder() const
+QString TShellTreeView::WatchedFolder() const
 {
     return watcher_.directories().value(0);
 }
@@ -367,7 +361,7 @@ void TShellTreeView::showMenuFor(const QModelIndex& index, const QPoint& globalP
 
     QAction* chosen = menu.exec(globalPos);
     if (chosen == open)
-        platform::StartCommandLine("explorer " + folder.path);
+        horumina::shell::OpenInFileManager(folder);
     else if (chosen == rename && target.isValid())
         edit(target);
 }

@@ -20,10 +20,10 @@ class ShellTreeModel;
 class TShellTreeView : public QTreeView {
     Q_OBJECT
 public:
-    enum ObjectType { otFolders = 1, otNonFolders = 2, otHidden = 4 };
-    Q_DECLARE_FLAGS(ObjectTypes, ObjectType)
+    enum TShellObjectType { otFolders = 1, otNonFolders = 2, otHidden = 4 };
+    Q_DECLARE_FLAGS(TShellObjectTypes, TShellObjectType)
 
-    // Empty until the first setRoot: connect to Change before it, since the
+    // Empty until the first SetRoot: connect to Change before it, since the
     // first filling reports its selection like any other.
     explicit TShellTreeView(QWidget* parent = nullptr);
     ~TShellTreeView() override;
@@ -36,16 +36,16 @@ public:
     // node listed, expanded and selected. When the root names no folder, the
     // previous root is rebuilt the same way and EShellPathError is thrown with
     // the requested string (a final ":" gets "\" appended first).
-    void setRoot(const QString& root);
+    void SetRoot(const QString& root);
 
     // Folders are always listed and files never; otHidden adds hidden
     // folders. Takes effect for what is listed after the call.
-    void setObjectTypes(ObjectTypes types);
-    ObjectTypes objectTypes() const { return objectTypes_; }
-    void setShowRoot(bool show);        // expand button and lines for the top node
-    void setUseShellImages(bool use);   // folder icons; an open folder when selected
-    void setAutoRefresh(bool on);       // watch the selected folder
-    void setRightClickSelect(bool on);  // the menu acts on the right-clicked folder
+    void SetObjectTypes(TShellObjectTypes types);
+    TShellObjectTypes ObjectTypes() const { return objectTypes_; }
+    void SetShowRoot(bool show);        // expand button and lines for the top node
+    void SetUseShellImages(bool use);   // folder icons; an open folder when selected
+    void SetAutoRefresh(bool on);       // watch the selected folder
+    void SetRightClickSelect(bool on);  // the menu acts on the right-clicked folder
 
     // The selected folder's path: a drive root with its final separator, a
     // virtual folder's display name, the desktop directory for the Desktop.
@@ -63,9 +63,9 @@ public:
     // still there, and that is reported.
     void RefreshSelectedNode();
 
-    horumina::shell::ShellTreeModel* shellModel() const { return model_; }
+    horumina::shell::ShellTreeModel* ShellModel() const { return model_; }
     // The folder the watch follows ("" when none); for tests and diagnosis.
-    QString watchedFolder() const;
+    QString WatchedFolder() const;
 
 signals:
     // After every change of the selected folder, including the top node's
@@ -97,7 +97,7 @@ private:
     horumina::shell::ShellTreeModel* model_;
     std::string rootString_;
     bool filled_ = false;
-    ObjectTypes objectTypes_ = otFolders;
+    TShellObjectTypes objectTypes_ = otFolders;
     bool autoRefresh_ = false;
     bool rightClickSelect_ = false;
     QPersistentModelIndex lastSelected_;
@@ -105,4 +105,4 @@ private:
     QTimer refreshTimer_;
 };
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(TShellTreeView::ObjectTypes)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TShellTreeView::TShellObjectTypes)

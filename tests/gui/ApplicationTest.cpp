@@ -207,6 +207,28 @@ TEST_F(ApplicationTest, AnErrorInsideTheToolkitsEventDeliveryIsShownToo)
     ASSERT_EQ(closer.texts(), std::vector<QString>{QStringLiteral("ストリームへの書き込みエラー.")});
 }
 
+// Qt's own code is not written to go on after an exception went through it:
+// the box still tells the user, then the event loop ends.
+TEST_F(ApplicationTest, AnErrorThatWentThroughTheToolkitEndsTheEventLoopAfterItsBox)
+{
+    FailingWidget widget;
+    widget.resize(50, 50);
+    widget.show();
+    BoxCloser closer;
+    QTimer::singleShot(0, [&] { QTest::mouseClick(&widget, Qt::LeftButton); });
+    bool timedOut = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QApplication::quit();
+    });
+    guard.start(5000);
+    EXPECT_EQ(QApplication::exec(), 1);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(closer.texts(), std::vector<QString>{QStringLiteral("ストリームへの書き込みエラー.")});
+}
+
 TEST_F(ApplicationTest, SimpleMessageBoxHasTheTitleNoIconAndOneOkForEnterAndEsc)
 {
     Form1->show();

@@ -425,7 +425,7 @@ std::vector<Row> Rows()
                  ASSERT_TRUE(QTest::qWaitFor([&] { return TreeChild(tree, top, QStringLiteral("保存先")).isValid(); }));
                  ASSERT_TRUE(TreeSelect(tree, {QStringLiteral("保存先"), QStringLiteral("2024")}).isValid());
                  ASSERT_EQ(Form1->Edit3->text(), q((folder / "2024").string()));
-                 ASSERT_EQ(tree->watchedFolder(), q((folder / "2024").string()));
+                 ASSERT_EQ(tree->WatchedFolder(), q((folder / "2024").string()));
                  fs::remove_all(folder);
                  EXPECT_TRUE(QTest::qWaitFor([&] { return !TreeChild(tree, top, QStringLiteral("保存先")).isValid(); }));
                  EXPECT_EQ(tree->currentIndex(), top);
@@ -484,7 +484,7 @@ std::vector<Row> Rows()
                  EXPECT_EQ(closer.texts(), std::vector<QString>{unreadable(shown)});
                  EXPECT_EQ(Form1->Edit3->text(), q(t.Desktop()));
                  EXPECT_EQ(tree->Path(), q(t.Desktop()));
-                 EXPECT_EQ(tree->watchedFolder(), q(t.Desktop()));
+                 EXPECT_EQ(tree->WatchedFolder(), q(t.Desktop()));
              },
          .seen = {{QStringLiteral("ErrorBox"), unreadable(QStringLiteral("{D}/photo\uFFFDt\uFFFD"))}},
          .notOnWindows = "Windows names are UTF-16: none is unreadable as text"},

@@ -44,7 +44,7 @@ TEST_F(DestinationTest, AtStartTheDesktopIsExpandedSelectedAndTheDestination)
 TEST_F(DestinationTest, SelectingAFolderMakesItTheDestination)
 {
     fs::create_directories(fs::path(desktop) / "写真");
-    tree()->setRoot(QStringLiteral("rfDesktop"));  // same root: nothing is rebuilt
+    tree()->SetRoot(QStringLiteral("rfDesktop"));  // same root: nothing is rebuilt
     ASSERT_TRUE(TreeSelect(tree(), {QStringLiteral("マイ コンピュータ")}).isValid());
     EXPECT_EQ(Form1->Edit3->text(), QStringLiteral("マイ コンピュータ"));
     ASSERT_TRUE(TreeSelect(tree(), {QStringLiteral("マイ コンピュータ"), QStringLiteral("/")}).isValid());

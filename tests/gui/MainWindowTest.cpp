@@ -3,9 +3,9 @@
 #include "Application.h"
 #include "GuiTest.h"
 #include "TestSupport.h"
-#include "Platform.h"
 #include "TShellComboBox.h"
 #include "TShellTreeView.h"
+#include "TrialRun.h"
 #include "Unit1.h"
 #include "Unit3.h"
 
@@ -81,7 +81,7 @@ protected:
     }
     void TearDown() override
     {
-        platform::SetCommandLineHookForTesting({});
+        horumina::SetCommandLineHookForTesting({});
         AppTest::TearDown();
     }
     void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -364,7 +364,7 @@ TEST_F(MainWindowTest, CreateRefusesACharacterShiftJisCannotHoldAndKeepsTheEarli
 TEST_F(MainWindowTest, CheckHandsTheTwoCommandLinesToTheProcessStart)
 {
     std::vector<std::string> started;
-    platform::SetCommandLineHookForTesting([&](const std::string& line) { started.push_back(line); });
+    horumina::SetCommandLineHookForTesting([&](const std::string& line) { started.push_back(line); });
     Form1->Edit1->setText(QStringLiteral("my backup"));
     Form1->Edit3->setText(QStringLiteral("/tmp/back up"));
     press(Form1->Button8);

@@ -149,34 +149,3 @@ TEST_F(DirectoryTest, ABackslashInsideANameStaysPartOfTheName)
     EXPECT_EQ(below, (std::vector<std::string>{"a/b", "a/b/c"}));
 }
 #endif
-
-TEST(CommandLine, ExplorerOpensTheRestUnsplitAnythingElseIsOnePath)
-{
-    using K = platform::Launch::Kind;
-    struct Case {
-        const char* line;
-        platform::Launch launch;
-    };
-    const Case cases[] = {
-        {"C:\\My Docs\\backup.bat", {K::OpenWithSystem, "C:\\My Docs\\backup.bat"}},
-        {"explorer D:\\back up", {K::OpenInFileManager, "D:\\back up"}},
-        {"explorer ", {K::OpenInFileManager, ""}},
-        {"explorer", {K::OpenWithSystem, "explorer"}},
-        {"explorer \"a\" & del x", {K::OpenInFileManager, "\"a\" & del x"}},
-        {"", {K::OpenWithSystem, ""}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(platform::InterpretCommandLine(c.line), c.launch);
-    }
-}
-
-TEST(CommandLine, TheHookSeesEachLineInsteadOfALaunch)
-{
-    std::vector<std::string> seen;
-    platform::SetCommandLineHookForTesting([&](const std::string& line) { seen.push_back(line); });
-    platform::StartCommandLine("a b");
-    platform::StartCommandLine("explorer c");
-    platform::SetCommandLineHookForTesting({});
-    EXPECT_EQ(seen, (std::vector<std::string>{"a b", "explorer c"}));
-}

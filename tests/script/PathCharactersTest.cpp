@@ -50,3 +50,39 @@ TEST(PathCharacters, RefusesWhatBreaksTheLineAndNothingElse)
         EXPECT_EQ(PathCharacterRefusal(c.character), c.refusal);
     }
 }
+
+// The window's UTF-16 text: pairs read as one character, the first refused
+// character named, the source checked before the destination.
+TEST(PathCharacters, EntryPathsNameTheFirstRefusedCharacterOfTheRightPath)
+{
+    using Path = horumina::EPathCharacterError::Path;
+    struct Case {
+        std::u16string source;
+        std::u16string destination;
+        std::optional<Path> path;
+        char32_t character;
+    };
+    const Case cases[] = {
+        {u"C:\\データ\t%!&^", u"D:\\back up", std::nullopt, 0},
+        {u"C:\\\U0001F37A", u"D:\\", std::nullopt, 0},  // a pair is one character
+        {u"C:\\a\r\nb", u"D:\\", Path::Source, U'\r'},
+        {u"C:\\a", u"D:\\\"b\"", Path::Destination, U'"'},
+        {u"C:\\a\x001A", u"D:\\\n", Path::Source, 0x1A},  // the source first
+        {std::u16string(u"C:\\") + char16_t(0xD83C), u"D:\\", Path::Source, 0xD83C},  // high at the end
+        {std::u16string(u"C:\\") + char16_t(0xDF7A) + u"x", u"D:\\", Path::Source, 0xDF7A},  // low alone
+        {u"C:\\a", std::u16string(u"D:\\") + char16_t(0xD83C) + u"x", Path::Destination, 0xD83C},
+        {u"C:\\a", std::u16string(1, u'\0'), Path::Destination, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.character));
+        try {
+            horumina::CheckEntryPaths(c.source, c.destination);
+            EXPECT_FALSE(c.path) << "nothing refused";
+        } catch (const horumina::EPathCharacterError& e) {
+            ASSERT_TRUE(c.path) << e.what();
+            EXPECT_EQ(e.character(), c.character);
+            EXPECT_EQ(std::string(e.what()),
+                      horumina::EPathCharacterError(*c.path, *PathCharacterRefusal(c.character), c.character).what());
+        }
+    }
+}

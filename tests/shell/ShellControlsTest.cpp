@@ -4,7 +4,6 @@
 #include "Errors.h"
 #include "GuiTest.h"
 #include "TestSupport.h"
-#include "Platform.h"
 #include "ShellErrorSink.h"
 #include "ShellNamespace.h"
 #include "ShellTreeModel.h"
@@ -49,7 +48,7 @@ protected:
     void TearDown() override
     {
         horumina::shell::SetErrorSink({});
-        platform::SetCommandLineHookForTesting({});
+        horumina::shell::SetOpenFolderHookForTesting({});
         QApplication::processEvents();
     }
 
@@ -57,8 +56,8 @@ protected:
     void setUpTree(TShellTreeView& tree, const QString& root = QStringLiteral("rfDesktop"))
     {
         QObject::connect(&tree, &TShellTreeView::Change, [this] { ++changes; });
-        tree.setShowRoot(false);
-        tree.setRoot(root);
+        tree.SetShowRoot(false);
+        tree.SetRoot(root);
     }
 
     static QModelIndex child(const TShellTreeView& tree, const QModelIndex& parent, const QString& name)
@@ -87,7 +86,7 @@ protected:
 
     static std::string rootError(TShellTreeView& tree, const QString& root)
     {
-        return testsupport::ErrorText<horumina::EShellPathError>([&] { tree.setRoot(root); });
+        return testsupport::ErrorText<horumina::EShellPathError>([&] { tree.SetRoot(root); });
     }
 
     std::string home;
@@ -120,13 +119,13 @@ TEST_F(ShellControlsTest, SameRootAgainKeepsEverythingAnotherRootRebuilds)
     select(tree, child(tree, a, QStringLiteral("inner")));
     ASSERT_EQ(changes, 2);
 
-    tree.setRoot(QStringLiteral("RFDESKTOP"));
+    tree.SetRoot(QStringLiteral("RFDESKTOP"));
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(tree.Path(), q(desktop + "/a/inner"));
     EXPECT_TRUE(tree.isExpanded(a));
     EXPECT_EQ(tree.Root(), QStringLiteral("rfDesktop"));
 
-    tree.setRoot(q(desktop + "/a"));
+    tree.SetRoot(q(desktop + "/a"));
     EXPECT_EQ(changes, 3);
     EXPECT_EQ(tree.Path(), q(desktop + "/a"));
     EXPECT_EQ(top(tree).data().toString(), QStringLiteral("a"));
@@ -208,7 +207,7 @@ TEST_F(ShellControlsTest, FoldersAreReadOnFirstExpansionOnly)
     TShellTreeView tree;
     setUpTree(tree);
     const QModelIndex a = child(tree, top(tree), QStringLiteral("a"));
-    auto* model = tree.shellModel();
+    auto* model = tree.ShellModel();
     EXPECT_FALSE(model->isListed(a));
     EXPECT_FALSE(model->isListed(child(tree, top(tree), QStringLiteral("b"))));
 
@@ -223,8 +222,8 @@ TEST_F(ShellControlsTest, FoldersAreReadOnFirstExpansionOnly)
     EXPECT_EQ(children(tree, a), (QStringList{QStringLiteral("inner"), QStringLiteral("late")}));
 
     fs::create_directories(desktop + "/a/later");
-    tree.setRoot(QStringLiteral("rfMyComputer"));
-    tree.setRoot(QStringLiteral("rfDesktop"));
+    tree.SetRoot(QStringLiteral("rfMyComputer"));
+    tree.SetRoot(QStringLiteral("rfDesktop"));
     const QModelIndex rebuilt = child(tree, top(tree), QStringLiteral("a"));
     tree.expand(rebuilt);
     EXPECT_EQ(children(tree, rebuilt),
@@ -304,7 +303,7 @@ TEST_F(ShellControlsTest, ModelStaysConsistentThroughRefreshAndRename)
             child(tree, child(tree, top(tree), QStringLiteral("y")), QStringLiteral("deep"));
         select(tree, deep);
         EXPECT_EQ(tree.Path(), q(desktop + "/a/y/deep"));
-        tree.setRoot(q(desktop + "/b"));  // small roots only: the checker reads all it can reach
+        tree.SetRoot(q(desktop + "/b"));  // small roots only: the checker reads all it can reach
     }
     qInstallMessageHandler(previous);
     EXPECT_TRUE(complaints.filter(QStringLiteral("FAIL")).isEmpty()) << complaints.join(u'\n').toStdString();
@@ -329,13 +328,13 @@ TEST_F(ShellControlsTest, RefreshOfAVanishedFolderSelectsTheFolderAboveIt)
 TEST_F(ShellControlsTest, WatchListsWhatAnotherProcessDoesInTheSelectedFolder)
 {
     TShellTreeView tree;
-    tree.setAutoRefresh(true);
+    tree.SetAutoRefresh(true);
     setUpTree(tree);
-    EXPECT_EQ(tree.watchedFolder(), q(desktop));
+    EXPECT_EQ(tree.WatchedFolder(), q(desktop));
     const QModelIndex a = child(tree, top(tree), QStringLiteral("a"));
     tree.expand(a);
     select(tree, a);
-    EXPECT_EQ(tree.watchedFolder(), q(desktop + "/a"));
+    EXPECT_EQ(tree.WatchedFolder(), q(desktop + "/a"));
     changes = 0;
 
     ASSERT_TRUE(fs::create_directory(desktop + "/a/fromOutside"));
@@ -346,24 +345,24 @@ TEST_F(ShellControlsTest, WatchListsWhatAnotherProcessDoesInTheSelectedFolder)
     EXPECT_EQ(tree.Path(), q(desktop + "/a"));
 
     select(tree, child(tree, top(tree), kMyComputer));
-    EXPECT_EQ(tree.watchedFolder(), QString());
+    EXPECT_EQ(tree.WatchedFolder(), QString());
 
     TShellTreeView quiet;
-    quiet.setRoot(QStringLiteral("rfDesktop"));
-    EXPECT_EQ(quiet.watchedFolder(), QString());
+    quiet.SetRoot(QStringLiteral("rfDesktop"));
+    EXPECT_EQ(quiet.WatchedFolder(), QString());
 }
 
 TEST_F(ShellControlsTest, HiddenFoldersOnlyWhereAsked)
 {
     fs::create_directories(desktop + "/.secret");
     TShellTreeView plain;
-    plain.setObjectTypes(TShellTreeView::otFolders);
-    plain.setRoot(QStringLiteral("rfDesktop"));
+    plain.SetObjectTypes(TShellTreeView::otFolders);
+    plain.SetRoot(QStringLiteral("rfDesktop"));
     EXPECT_FALSE(children(plain, top(plain)).contains(QStringLiteral(".secret")));
 
     TShellTreeView all;
-    all.setObjectTypes(TShellTreeView::otFolders | TShellTreeView::otHidden);
-    all.setRoot(QStringLiteral("rfDesktop"));
+    all.SetObjectTypes(TShellTreeView::otFolders | TShellTreeView::otHidden);
+    all.SetRoot(QStringLiteral("rfDesktop"));
     EXPECT_TRUE(children(all, top(all)).contains(QStringLiteral(".secret")));
 }
 
@@ -395,9 +394,9 @@ TEST_F(ShellControlsTest, ExpandButtonsOnlyWhereSubfoldersExist)
 TEST_F(ShellControlsTest, RightClickMenuActsOnThatFolderAndMovesNoSelection)
 {
     std::vector<std::string> launched;
-    platform::SetCommandLineHookForTesting([&](const std::string& line) { launched.push_back(line); });
+    horumina::shell::SetOpenFolderHookForTesting([&](const std::string& path) { launched.push_back(path); });
     TShellTreeView tree;
-    tree.setRightClickSelect(true);
+    tree.SetRightClickSelect(true);
     setUpTree(tree);
     tree.resize(300, 400);
     tree.show();
@@ -430,7 +429,7 @@ TEST_F(ShellControlsTest, RightClickMenuActsOnThatFolderAndMovesNoSelection)
 
     rightClick();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("開く"), QStringLiteral("名前の変更")}));
-    EXPECT_EQ(launched, std::vector<std::string>{"explorer " + desktop + "/b"});
+    EXPECT_EQ(launched, std::vector<std::string>{desktop + "/b"});
 
     choice = 1;
     rightClick();
@@ -568,7 +567,7 @@ TEST_F(ShellControlsTest, FolderBoxValueIsTheSelectedItemsPath)
 
     const auto rowOf = [&](FolderKind kind, const std::string& path = {}) {
         for (int row = 0; row < box.count(); ++row)
-            if (box.folderAt(row)->kind == kind && (path.empty() || box.folderAt(row)->path == path))
+            if (box.FolderAt(row)->kind == kind && (path.empty() || box.FolderAt(row)->path == path))
                 return row;
         return -1;
     };
@@ -590,7 +589,7 @@ TEST_F(ShellControlsTest, FolderBoxValueIsTheSelectedItemsPath)
         ASSERT_GE(c.row, 0);
         box.setCurrentIndex(c.row);
         EXPECT_EQ(box.Path(), c.path);
-        EXPECT_EQ(box.levelAt(c.row), c.level);
+        EXPECT_EQ(box.LevelAt(c.row), c.level);
         EXPECT_FALSE(box.itemIcon(c.row).isNull());
     }
     EXPECT_LT(rowOf(FolderKind::MyComputer), rowOf(FolderKind::Drive, "/"));
@@ -632,7 +631,7 @@ TEST_F(ShellControlsTest, FolderBoxLooksTheSameBeforeAndAfterItsListFirstOpens)
     EXPECT_EQ(list->iconSize(), box.iconSize());
     int deeper = -1;
     for (int row = 0; row < box.count(); ++row)
-        if (box.levelAt(row) > box.levelAt(0)) {
+        if (box.LevelAt(row) > box.LevelAt(0)) {
             deeper = row;
             break;
         }
@@ -642,7 +641,7 @@ TEST_F(ShellControlsTest, FolderBoxLooksTheSameBeforeAndAfterItsListFirstOpens)
     const QModelIndex line = box.model()->index(deeper, 0);
     const QStyledItemDelegate plain;
     EXPECT_EQ(list->itemDelegate()->sizeHint(option, line).width() - plain.sizeHint(option, line).width(),
-              12 * box.levelAt(deeper));
+              12 * box.LevelAt(deeper));
     box.hidePopup();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }));
 

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Platform.h"
 #include "ScriptFile.h"
+#include "TrialRun.h"
 #include "WindowsTestSupport.h"
 
 #include <sddl.h>
@@ -211,8 +212,8 @@ TEST_F(Win32Launch, TheScriptPathStartsTheBatchFile)
     ASSERT_EQ(platform::CreateDirectoryOneLevel(At("with blank")), 0);
     horumina::WriteScriptFile(script, horumina::ScriptFileBytes("@echo started> \"" + marker + "\"\r\n"));
 
-    platform::StartCommandLine(horumina::TrialRunCommands(script, root)[0]);
-    platform::StartCommandLine(At("nothing here.bat"));
+    horumina::StartCommandLine(horumina::TrialRunCommands(script, root)[0]);
+    horumina::StartCommandLine(At("nothing here.bat"));
 
     const ULONGLONG deadline = GetTickCount64() + 30000;
     while (!Exists(marker) && GetTickCount64() < deadline)

@@ -46,15 +46,15 @@ int main(int argc, char** argv)
     boxPath->setText(box->Path());
 
     try {
-        destination->setShowRoot(false);
-        destination->setAutoRefresh(true);
-        destination->setRightClickSelect(true);
-        destination->setRoot(QStringLiteral("rfDesktop"));
+        destination->SetShowRoot(false);
+        destination->SetAutoRefresh(true);
+        destination->SetRightClickSelect(true);
+        destination->SetRoot(QStringLiteral("rfDesktop"));
 
-        chooser->setObjectTypes(TShellTreeView::otFolders | TShellTreeView::otHidden);
-        chooser->setShowRoot(false);
-        chooser->setRightClickSelect(true);
-        chooser->setRoot(QStringLiteral("rfMyComputer"));
+        chooser->SetObjectTypes(TShellTreeView::otFolders | TShellTreeView::otHidden);
+        chooser->SetShowRoot(false);
+        chooser->SetRightClickSelect(true);
+        chooser->SetRoot(QStringLiteral("rfMyComputer"));
     } catch (const std::exception& error) {
         qWarning("%s", error.what());
     }
