@@ -4,9 +4,9 @@
 // it, making the nodes, laying out the rows and drawing the first screenful,
 // expand buttons included.
 
-#include "ShellNamespace.h"
-#include "ShellTreeModel.h"
-#include "TShellTreeView.h"
+#include "shell/ShellNamespace.h"
+#include "shell/ShellTreeModel.h"
+#include "shell/TShellTreeView.h"
 
 #include <QApplication>
 

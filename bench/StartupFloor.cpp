@@ -2,9 +2,9 @@
 // costs at all. One window of the main window's client size, the same title,
 // the same texts in the same font, each in a plain label; nothing else.
 
-#include "CopyOptions.h"
-#include "FirstPaintReport.h"
-#include "Look.h"
+#include "script/CopyOptions.h"
+#include "app/FirstPaintReport.h"
+#include "app/Look.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -5,7 +5,7 @@
 // and of the options, not taken from the code under test.
 
 #include "FuzzCheck.h"
-#include "ScriptComposer.h"
+#include "script/ScriptComposer.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

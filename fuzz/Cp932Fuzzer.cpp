@@ -7,11 +7,11 @@
 // direction only: every character that some one- or two-byte sequence
 // decodes to (iconv, CP932 to UTF-8).
 
-#include "Errors.h"
+#include "errors/Errors.h"
 #include "FuzzCheck.h"
-#include "Platform.h"
-#include "ScriptFile.h"
-#include "Utf8.h"
+#include "platform/Platform.h"
+#include "script/ScriptFile.h"
+#include "platform/Utf8.h"
 
 #include <iconv.h>
 
@@ -33,7 +33,7 @@ Utf8Reading ReadUtf8(std::string_view s)
 {
     Utf8Reading r;
     for (std::size_t pos = 0; pos < s.size();) {
-        const platform::Utf8Character c = platform::DecodeUtf8(s, pos);
+        const horumina::platform::Utf8Character c = horumina::platform::DecodeUtf8(s, pos);
         r.characters += c.character;
         r.broken = r.broken || !c.valid;
         pos += c.length;
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const platform::Cp932Result result = platform::EncodeCp932(input);
+    const horumina::platform::Cp932Result result = horumina::platform::EncodeCp932(input);
     const Utf8Reading reading = ReadUtf8(input);
 
     // The first character that the code page cannot hold, if any; a broken

@@ -2,9 +2,9 @@
 // path through only when nothing in it could end or break its XCOPY line,
 // halves of characters included, and it names a character that is there.
 
-#include "Errors.h"
+#include "errors/Errors.h"
 #include "FuzzCheck.h"
-#include "PathCharacters.h"
+#include "script/PathCharacters.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -3,9 +3,9 @@
 // as they are, nothing trimmed, merged or quoted.
 
 #include "FuzzCheck.h"
-#include "Platform.h"
-#include "ScriptFile.h"
-#include "TrialRun.h"
+#include "platform/Platform.h"
+#include "script/ScriptFile.h"
+#include "script/TrialRun.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(CountQuotes(lines[1]) == CountQuotes(destination), "quotes were added to the second line");
 
         // However the destination looks, the file manager gets all of it, unsplit.
-        const platform::Launch launch = horumina::InterpretCommandLine(lines[1]);
-        FUZZ_CHECK(launch.kind == platform::Launch::Kind::OpenInFileManager, "the second line does not open the file manager");
+        const horumina::platform::Launch launch = horumina::InterpretCommandLine(lines[1]);
+        FUZZ_CHECK(launch.kind == horumina::platform::Launch::Kind::OpenInFileManager, "the second line does not open the file manager");
         FUZZ_CHECK(launch.path == destination, "the file manager does not get the destination whole");
     }
     return 0;

@@ -1,8 +1,8 @@
 // ホルミナ's start-up.
 
-#include "Application.h"
-#include "FirstPaintReport.h"
-#include "Startup.h"
+#include "app/Application.h"
+#include "app/FirstPaintReport.h"
+#include "app/Startup.h"
 
 int main(int argc, char** argv)
 {

@@ -1,16 +1,16 @@
 #include "Unit1.h"
 
-#include "Application.h"
-#include "Look.h"
-#include "NewFolder.h"
-#include "PathCharacters.h"
-#include "ScriptComposer.h"
-#include "ScriptFile.h"
-#include "TrialRun.h"
-#include "TShellComboBox.h"
-#include "TShellTreeView.h"
+#include "app/Application.h"
+#include "app/Look.h"
+#include "script/NewFolder.h"
+#include "script/PathCharacters.h"
+#include "script/ScriptComposer.h"
+#include "script/ScriptFile.h"
+#include "script/TrialRun.h"
+#include "shell/TShellComboBox.h"
+#include "shell/TShellTreeView.h"
 #include "Unit3.h"
-#include "WindowText.h"
+#include "shell/WindowText.h"
 
 #include <QPixmap>
 

@@ -11,9 +11,9 @@
 //   Button8Click          確認          trial run: the script, then the destination (StartTrialRun)
 //   ShellTreeView1Change                the selected destination folder goes to Edit3
 
-#include "Controls.h"
-#include "CopyOptions.h"
-#include "TForm.h"
+#include "app/Controls.h"
+#include "script/CopyOptions.h"
+#include "app/TForm.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

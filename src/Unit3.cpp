@@ -1,8 +1,8 @@
 #include "Unit3.h"
 
-#include "Application.h"
-#include "Controls.h"
-#include "TShellTreeView.h"
+#include "app/Application.h"
+#include "app/Controls.h"
+#include "shell/TShellTreeView.h"
 #include "Unit1.h"
 
 TForm3* Form3 = nullptr;

@@ -12,7 +12,7 @@
 //   Button6Click  決定！                                          mail-data mode: the profile's mail folder to Form1->Edit2
 //   Button7Click  キャンセル                                      leaves mail-data mode
 
-#include "TForm.h"
+#include "app/TForm.h"
 
 #include <QPushButton>
 

@@ -1,8 +1,8 @@
-#include "Application.h"
+#include "app/Application.h"
 
-#include "Look.h"
-#include "Placement.h"
-#include "ShellErrorSink.h"
+#include "app/Look.h"
+#include "app/Placement.h"
+#include "shell/ShellErrorSink.h"
 
 #include <QEvent>
 #include <QFont>

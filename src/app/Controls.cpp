@@ -1,6 +1,6 @@
-#include "Controls.h"
+#include "app/Controls.h"
 
-#include "Look.h"
+#include "app/Look.h"
 
 #include <QFileInfo>
 #include <QTextDocument>

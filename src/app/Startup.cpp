@@ -1,6 +1,6 @@
-#include "Startup.h"
+#include "app/Startup.h"
 
-#include "Application.h"
+#include "app/Application.h"
 #include "Unit1.h"
 #include "Unit3.h"
 

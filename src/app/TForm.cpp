@@ -1,7 +1,7 @@
-#include "TForm.h"
+#include "app/TForm.h"
 
-#include "Look.h"
-#include "Placement.h"
+#include "app/Look.h"
+#include "app/Placement.h"
 
 #include <QGuiApplication>
 #include <QIcon>

@@ -1,7 +1,7 @@
-#include "Errors.h"
+#include "errors/Errors.h"
 
-#include "ErrorCodes.h"
-#include "Utf8.h"
+#include "platform/ErrorCodes.h"
+#include "platform/Utf8.h"
 
 #include <cstdio>
 

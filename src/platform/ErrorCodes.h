@@ -3,7 +3,7 @@
 // numbering: Windows hands them out itself, the POSIX side maps errno onto
 // them, and the I/O error texts (src/errors) are looked up by them.
 
-namespace platform::error {
+namespace horumina::platform::error {
 
 inline constexpr int kFileNotFound = 2;
 inline constexpr int kPathNotFound = 3;  // also: a file stands where a folder on the way should be
@@ -23,4 +23,4 @@ inline constexpr int kNotANumber = 106;
 // every number above.
 inline constexpr int kPosixUnmappedBase = 10000;
 
-}  // namespace platform::error
+}  // namespace horumina::platform::error

@@ -1,4 +1,4 @@
-#include "Parsers.h"
+#include "platform/Parsers.h"
 
 #include <cctype>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-namespace platform {
+namespace horumina::platform {
 
 namespace {
 
@@ -145,4 +145,4 @@ std::vector<std::string> ParseVolumeMountPoints(std::string_view mountTable)
     return out;
 }
 
-}  // namespace platform
+}  // namespace horumina::platform

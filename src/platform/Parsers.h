@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace horumina::platform {
 
 // One line of user-dirs.dirs: XDG_DESKTOP_DIR="$HOME/Desktop".
 struct UserDir {
@@ -38,4 +38,4 @@ std::vector<Bookmark> ParseGtkBookmarks(std::string_view text);
 // once, with the table's octal escapes ("\040" for a blank) undone.
 std::vector<std::string> ParseVolumeMountPoints(std::string_view mountTable);
 
-}  // namespace platform
+}  // namespace horumina::platform

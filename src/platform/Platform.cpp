@@ -1,6 +1,6 @@
-#include "Platform.h"
+#include "platform/Platform.h"
 
-namespace platform {
+namespace horumina::platform {
 
 namespace detail {
 void StartLaunch(const Launch& launch);  // one per system
@@ -11,4 +11,4 @@ void StartLaunch(const Launch& launch)
     detail::StartLaunch(launch);
 }
 
-}  // namespace platform
+}  // namespace horumina::platform

@@ -7,11 +7,15 @@
 // "\" as a separator only where no entry of the literal name exists, so that
 // a path the system handed out reaches it as it is.
 
+#if !defined(HORUMINA_PLATFORM_CLIENT)
+#error "Only the script core and the shell namespace reach the operating system; forms ask them."
+#endif
+
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace horumina::platform {
 
 // --- Text -------------------------------------------------------------------
 
@@ -61,7 +65,7 @@ void StartLaunch(const Launch& launch);
 // The programs that carry out a Launch on this system (program, arguments).
 std::vector<std::string> LaunchArguments(const Launch& launch);
 
-}  // namespace platform
+}  // namespace horumina::platform
 
 // --- Folders ------------------------------------------------------------------
 // What the shell namespace (src/shell) asks of the system. Paths handed in may
@@ -70,7 +74,7 @@ std::vector<std::string> LaunchArguments(const Launch& launch);
 // "C:\Users\u\Desktop", a drive root "C:\". A path handed out never ends in a
 // separator unless it is a drive root. Display names are UTF-8.
 
-namespace platform {
+namespace horumina::platform {
 
 // The special folders that the shell namespace resolves through the system.
 enum class SpecialFolder {
@@ -176,4 +180,4 @@ bool HasSubfolders(const std::string& folder, bool includeHidden);
 // (the name exists, is not allowed, the folder is gone, no permission).
 bool RenameFolder(const std::string& path, std::string_view newName);
 
-}  // namespace platform
+}  // namespace horumina::platform

@@ -1,6 +1,6 @@
-#include "Utf8.h"
+#include "platform/Utf8.h"
 
-namespace platform {
+namespace horumina::platform {
 
 Utf8Character DecodeUtf8(std::string_view text, std::size_t pos)
 {
@@ -44,4 +44,4 @@ std::string EncodeUtf8(char32_t c)
     return out;
 }
 
-}  // namespace platform
+}  // namespace horumina::platform

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace horumina::platform {
 
 // One character read from UTF-8 text.
 struct Utf8Character {
@@ -24,4 +24,4 @@ Utf8Character DecodeUtf8(std::string_view text, std::size_t pos);
 // The UTF-8 bytes of a code point, taken as it is (no check).
 std::string EncodeUtf8(char32_t character);
 
-}  // namespace platform
+}  // namespace horumina::platform

@@ -1,4 +1,4 @@
-#include "CopyOptions.h"
+#include "script/CopyOptions.h"
 
 namespace horumina {
 

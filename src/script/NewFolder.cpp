@@ -1,7 +1,7 @@
-#include "NewFolder.h"
+#include "script/NewFolder.h"
 
-#include "Errors.h"
-#include "Platform.h"
+#include "errors/Errors.h"
+#include "platform/Platform.h"
 
 namespace horumina {
 

@@ -5,7 +5,7 @@
 // quoted path so that the rest of the line runs as commands. No Windows path
 // holds any of them; everything else goes in verbatim.
 
-#include "Errors.h"
+#include "errors/Errors.h"
 
 #include <optional>
 #include <string_view>

@@ -3,7 +3,7 @@
 // with CR LF between lines; they become Shift-JIS only on the way to the file.
 // The composer only appends: it never parses a text or looks inside a path.
 
-#include "CopyOptions.h"
+#include "script/CopyOptions.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "ScriptFile.h"
+#include "script/ScriptFile.h"
 
-#include "Errors.h"
-#include "Platform.h"
+#include "errors/Errors.h"
+#include "platform/Platform.h"
 
 namespace horumina {
 

@@ -1,7 +1,7 @@
-#include "TrialRun.h"
+#include "script/TrialRun.h"
 
-#include "Platform.h"
-#include "ScriptFile.h"
+#include "platform/Platform.h"
+#include "script/ScriptFile.h"
 
 namespace horumina {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace horumina::platform {
 struct Launch;
 }
 

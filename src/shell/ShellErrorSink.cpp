@@ -1,4 +1,4 @@
-#include "ShellErrorSink.h"
+#include "shell/ShellErrorSink.h"
 
 namespace horumina::shell {
 

@@ -2,7 +2,7 @@
 // The icons of the folder controls: the platform's where an icon theme
 // exists, else Qt's standard ones, so that even a headless run shows some.
 
-#include "ShellNamespace.h"
+#include "shell/ShellNamespace.h"
 
 #include <QIcon>
 

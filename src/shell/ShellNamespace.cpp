@@ -1,7 +1,7 @@
-#include "ShellNamespace.h"
+#include "shell/ShellNamespace.h"
 
-#include "Errors.h"
-#include "Platform.h"
+#include "errors/Errors.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 

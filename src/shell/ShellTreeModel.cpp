@@ -1,9 +1,9 @@
-#include "ShellTreeModel.h"
+#include "shell/ShellTreeModel.h"
 
-#include "Errors.h"
-#include "ShellErrorSink.h"
-#include "ShellIcons.h"
-#include "WindowText.h"
+#include "errors/Errors.h"
+#include "shell/ShellErrorSink.h"
+#include "shell/ShellIcons.h"
+#include "shell/WindowText.h"
 
 #include <QApplication>
 #include <QPointer>

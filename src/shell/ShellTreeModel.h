@@ -5,7 +5,7 @@
 // folder of thousands of subfolders would otherwise cost one directory read
 // per subfolder before the first row is drawn.
 
-#include "ShellNamespace.h"
+#include "shell/ShellNamespace.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>

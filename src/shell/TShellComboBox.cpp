@@ -1,7 +1,7 @@
-#include "TShellComboBox.h"
+#include "shell/TShellComboBox.h"
 
-#include "ShellIcons.h"
-#include "WindowText.h"
+#include "shell/ShellIcons.h"
+#include "shell/WindowText.h"
 
 #include <QAbstractItemView>
 #include <QEvent>

@@ -2,7 +2,7 @@
 // The folder box: the Desktop, the folders on it and the drives of My
 // Computer, each with its icon, one of them selected.
 
-#include "ShellNamespace.h"
+#include "shell/ShellNamespace.h"
 
 #include <QComboBox>
 

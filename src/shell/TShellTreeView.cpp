@@ -1,11 +1,11 @@
-#include "TShellTreeView.h"
+#include "shell/TShellTreeView.h"
 
-#include "Errors.h"
-#include "ShellErrorSink.h"
-#include "ShellIcons.h"
-#include "ShellNamespace.h"
-#include "ShellTreeModel.h"
-#include "WindowText.h"
+#include "errors/Errors.h"
+#include "shell/ShellErrorSink.h"
+#include "shell/ShellIcons.h"
+#include "shell/ShellNamespace.h"
+#include "shell/ShellTreeModel.h"
+#include "shell/WindowText.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

@@ -3,7 +3,7 @@
 // path, it lists folders lazily, reports the selected folder's path, and can
 // watch the selected folder for changes.
 
-#include "ShellNamespace.h"
+#include "shell/ShellNamespace.h"
 
 #include <QFileSystemWatcher>
 #include <QPersistentModelIndex>

@@ -1,6 +1,6 @@
-#include "WindowText.h"
+#include "shell/WindowText.h"
 
-#include "Errors.h"
+#include "errors/Errors.h"
 
 #include <QStringDecoder>
 

@@ -1,8 +1,8 @@
-#include "Application.h"
-#include "Errors.h"
-#include "GuiTest.h"
-#include "Placement.h"
-#include "TForm.h"
+#include "app/Application.h"
+#include "errors/Errors.h"
+#include "support/GuiTest.h"
+#include "app/Placement.h"
+#include "app/TForm.h"
 #include "Unit1.h"
 #include "Unit3.h"
 

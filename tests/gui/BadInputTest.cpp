@@ -3,11 +3,11 @@
 // afterwards: the file they already had must never be lost or half-written,
 // and nothing may be left behind in the folder.
 
-#include "Application.h"
-#include "GuiTest.h"
-#include "TestSupport.h"
-#include "TShellComboBox.h"
-#include "TShellTreeView.h"
+#include "app/Application.h"
+#include "support/GuiTest.h"
+#include "support/TestSupport.h"
+#include "shell/TShellComboBox.h"
+#include "shell/TShellTreeView.h"
 #include "Unit1.h"
 #include "Unit3.h"
 

@@ -1,7 +1,7 @@
 // The source folder chooser, driven through its buttons.
 
-#include "GuiTest.h"
-#include "TShellTreeView.h"
+#include "support/GuiTest.h"
+#include "shell/TShellTreeView.h"
 #include "Unit1.h"
 #include "Unit3.h"
 

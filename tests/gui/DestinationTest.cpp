@@ -1,7 +1,7 @@
 // The destination folder: the main window's tree and フォルダ作成.
 
-#include "GuiTest.h"
-#include "TShellTreeView.h"
+#include "support/GuiTest.h"
+#include "shell/TShellTreeView.h"
 #include "Unit1.h"
 
 #include <QApplication>

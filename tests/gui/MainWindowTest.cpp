@@ -1,11 +1,11 @@
 // The main window driven through its widgets, as a user would.
 
-#include "Application.h"
-#include "GuiTest.h"
-#include "TestSupport.h"
-#include "TShellComboBox.h"
-#include "TShellTreeView.h"
-#include "TrialRun.h"
+#include "app/Application.h"
+#include "support/GuiTest.h"
+#include "support/TestSupport.h"
+#include "shell/TShellComboBox.h"
+#include "shell/TShellTreeView.h"
+#include "script/TrialRun.h"
 #include "Unit1.h"
 #include "Unit3.h"
 

@@ -1,15 +1,15 @@
 // The folder files of a POSIX desktop, read as text: no file system needed,
 // so every system runs these.
 
-#include "Parsers.h"
+#include "platform/Parsers.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-using platform::Bookmark;
-using platform::UserDir;
+using horumina::platform::Bookmark;
+using horumina::platform::UserDir;
 
 TEST(UserDirs, ReadsWhatTheFormatAllowsAndSkipsTheRest)
 {
@@ -43,7 +43,7 @@ TEST(UserDirs, ReadsWhatTheFormatAllowsAndSkipsTheRest)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(platform::ParseUserDirs(c.text, c.home), c.entries);
+        EXPECT_EQ(horumina::platform::ParseUserDirs(c.text, c.home), c.entries);
     }
 }
 
@@ -64,7 +64,7 @@ TEST(GtkBookmarks, ListsLocalPlacesWithTheirLabels)
         {"/tmp/データ", "%zz 100%"},  // labels are not percent-encoded
         {"/end%2", ""},              // a cut escape stays as it is
     };
-    EXPECT_EQ(platform::ParseGtkBookmarks(text), expected);
+    EXPECT_EQ(horumina::platform::ParseGtkBookmarks(text), expected);
 }
 
 TEST(MountTable, ListsVolumesOfRealDevicesOnceWithEscapesUndone)
@@ -84,5 +84,5 @@ TEST(MountTable, ListsVolumesOfRealDevicesOnceWithEscapesUndone)
     const std::vector<std::string> expected = {
         "/media/u/USB Stick", "/mnt", "/run/media/u/Backup", "/mnt/tab\tand\\slash", "/mnt/not\\9an\\08escape",
     };
-    EXPECT_EQ(platform::ParseVolumeMountPoints(table), expected);
+    EXPECT_EQ(horumina::platform::ParseVolumeMountPoints(table), expected);
 }

@@ -1,5 +1,5 @@
-#include "ErrorCodes.h"
-#include "Platform.h"
+#include "platform/ErrorCodes.h"
+#include "platform/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(Cp932, EncodesAsWindowsDoes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const platform::Cp932Result r = platform::EncodeCp932(c.utf8);
+        const horumina::platform::Cp932Result r = horumina::platform::EncodeCp932(c.utf8);
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.bytes, c.bytes);
     }
@@ -54,7 +54,7 @@ TEST(Cp932, RefusesWhatTheCodePageCannotHoldAndNamesIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.utf8);
-        const platform::Cp932Result r = platform::EncodeCp932(c.utf8);
+        const horumina::platform::Cp932Result r = horumina::platform::EncodeCp932(c.utf8);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.badCharacter, c.bad);
     }
@@ -77,9 +77,9 @@ protected:
 
 TEST_F(DirectoryTest, CreatesOneLevelAndReportsWindowsCodes)
 {
-    EXPECT_EQ(platform::CreateDirectoryOneLevel(joined("new")), 0);
+    EXPECT_EQ(horumina::platform::CreateDirectoryOneLevel(joined("new")), 0);
     EXPECT_TRUE(fs::is_directory(dir / "new"));
-    EXPECT_EQ(platform::CreateDirectoryOneLevel(joined("new\\inner")), 0);
+    EXPECT_EQ(horumina::platform::CreateDirectoryOneLevel(joined("new\\inner")), 0);
     EXPECT_TRUE(fs::is_directory(dir / "new" / "inner"));
 
     std::ofstream(dir / "file").put('x');
@@ -89,19 +89,19 @@ TEST_F(DirectoryTest, CreatesOneLevelAndReportsWindowsCodes)
         int code;
     };
     const Case cases[] = {
-        {"exists already", joined("new"), platform::error::kAlreadyExists},
-        {"a trailing separator names the folder itself", joined("new\\"), platform::error::kAlreadyExists},
-        {"missing parent", joined("missing\\child"), platform::error::kPathNotFound},
-        {"a file on the way", joined("file\\child"), platform::error::kPathNotFound},
+        {"exists already", joined("new"), horumina::platform::error::kAlreadyExists},
+        {"a trailing separator names the folder itself", joined("new\\"), horumina::platform::error::kAlreadyExists},
+        {"missing parent", joined("missing\\child"), horumina::platform::error::kPathNotFound},
+        {"a file on the way", joined("file\\child"), horumina::platform::error::kPathNotFound},
 #ifndef _WIN32
         // Windows answers an over-long name with a code of its own; the
         // Windows tests take the invalid name from a forbidden character instead.
-        {"name too long", joined(std::string(300, 'n')), platform::error::kInvalidName},
+        {"name too long", joined(std::string(300, 'n')), horumina::platform::error::kInvalidName},
 #endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(platform::CreateDirectoryOneLevel(c.path), c.code);
+        EXPECT_EQ(horumina::platform::CreateDirectoryOneLevel(c.path), c.code);
     }
     EXPECT_FALSE(fs::exists(dir / "missing"));
 }
@@ -129,16 +129,16 @@ TEST_F(DirectoryTest, ABackslashInsideANameStaysPartOfTheName)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(platform::ResolveFolder(c.text, {}), c.folder);
+        EXPECT_EQ(horumina::platform::ResolveFolder(c.text, {}), c.folder);
     }
 
     // Every other call into the system reads the path the same way.
-    EXPECT_EQ(platform::CreateDirectoryOneLevel(literal + "\\made-here"), 0);
-    EXPECT_EQ(platform::ListSubfolders(literal, false), std::vector<std::string>{"made-here"});
-    EXPECT_TRUE(platform::HasSubfolders(literal, false));
-    EXPECT_TRUE(platform::RenameFolder(literal + "/made-here", "renamed"));
-    EXPECT_EQ(platform::ReplaceFileAtomically(literal + "\\backup.bat", "x"), platform::WriteResult::Ok);
-    EXPECT_EQ(platform::LaunchArguments({platform::Launch::Kind::OpenWithSystem, literal + "\\backup.bat"}),
+    EXPECT_EQ(horumina::platform::CreateDirectoryOneLevel(literal + "\\made-here"), 0);
+    EXPECT_EQ(horumina::platform::ListSubfolders(literal, false), std::vector<std::string>{"made-here"});
+    EXPECT_TRUE(horumina::platform::HasSubfolders(literal, false));
+    EXPECT_TRUE(horumina::platform::RenameFolder(literal + "/made-here", "renamed"));
+    EXPECT_EQ(horumina::platform::ReplaceFileAtomically(literal + "\\backup.bat", "x"), horumina::platform::WriteResult::Ok);
+    EXPECT_EQ(horumina::platform::LaunchArguments({horumina::platform::Launch::Kind::OpenWithSystem, literal + "\\backup.bat"}),
               (std::vector<std::string>{"xdg-open", literal + "/backup.bat"}));
     EXPECT_TRUE(fs::is_directory(dir / "a\\b" / "renamed"));
     EXPECT_TRUE(fs::is_regular_file(dir / "a\\b" / "backup.bat"));

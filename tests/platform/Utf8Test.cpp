@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include "platform/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +30,15 @@ TEST(Utf8, DecodesStrictlyAndEncodesBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const platform::Utf8Character d = platform::DecodeUtf8(c.text, 0);
+        const horumina::platform::Utf8Character d = horumina::platform::DecodeUtf8(c.text, 0);
         EXPECT_EQ(d.character, c.character);
         EXPECT_EQ(d.length, c.length);
         EXPECT_EQ(d.valid, c.valid);
         if (c.valid) {
-            EXPECT_EQ(platform::EncodeUtf8(d.character), c.text.substr(0, d.length));
+            EXPECT_EQ(horumina::platform::EncodeUtf8(d.character), c.text.substr(0, d.length));
         }
     }
     // Decoding starts where it is told and looks no further than the text.
-    EXPECT_EQ(platform::DecodeUtf8("a\xC3\x84", 1).character, U'\u00C4');
-    EXPECT_FALSE(platform::DecodeUtf8(std::string_view("\xC3\x84", 1), 0).valid);
+    EXPECT_EQ(horumina::platform::DecodeUtf8("a\xC3\x84", 1).character, U'\u00C4');
+    EXPECT_FALSE(horumina::platform::DecodeUtf8(std::string_view("\xC3\x84", 1), 0).valid);
 }

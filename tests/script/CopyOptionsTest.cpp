@@ -1,5 +1,5 @@
-#include "CopyOptions.h"
-#include "ScriptComposer.h"
+#include "script/CopyOptions.h"
+#include "script/ScriptComposer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Errors.h"
-#include "NewFolder.h"
+#include "errors/Errors.h"
+#include "script/NewFolder.h"
 
 #include <gtest/gtest.h>
 

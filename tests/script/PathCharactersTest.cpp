@@ -1,4 +1,4 @@
-#include "PathCharacters.h"
+#include "script/PathCharacters.h"
 
 #include <gtest/gtest.h>
 

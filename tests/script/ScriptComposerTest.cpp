@@ -1,5 +1,5 @@
-#include "ScriptComposer.h"
-#include "ScriptFile.h"
+#include "script/ScriptComposer.h"
+#include "script/ScriptFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Errors.h"
-#include "ScriptFile.h"
+#include "errors/Errors.h"
+#include "script/ScriptFile.h"
 
 #include <gtest/gtest.h>
 

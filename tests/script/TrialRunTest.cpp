@@ -1,5 +1,5 @@
-#include "Platform.h"
-#include "TrialRun.h"
+#include "platform/Platform.h"
+#include "script/TrialRun.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 
 TEST(CommandLine, ExplorerOpensTheRestUnsplitAnythingElseIsOnePath)
 {
-    using K = platform::Launch::Kind;
+    using K = horumina::platform::Launch::Kind;
     struct Case {
         const char* line;
-        platform::Launch launch;
+        horumina::platform::Launch launch;
     };
     const Case cases[] = {
         {"C:\\My Docs\\backup.bat", {K::OpenWithSystem, "C:\\My Docs\\backup.bat"}},

@@ -1,14 +1,14 @@
 // The folder tree and the folder box, driven as a user and the windows
 // drive them, against the temporary home of the widget tests.
 
-#include "Errors.h"
-#include "GuiTest.h"
-#include "TestSupport.h"
-#include "ShellErrorSink.h"
-#include "ShellNamespace.h"
-#include "ShellTreeModel.h"
-#include "TShellComboBox.h"
-#include "TShellTreeView.h"
+#include "errors/Errors.h"
+#include "support/GuiTest.h"
+#include "support/TestSupport.h"
+#include "shell/ShellErrorSink.h"
+#include "shell/ShellNamespace.h"
+#include "shell/ShellTreeModel.h"
+#include "shell/TShellComboBox.h"
+#include "shell/TShellTreeView.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>

@@ -1,9 +1,9 @@
 // The shell namespace against a made-up home: special folders, paths,
 // listings and renaming, with nothing but the file system underneath.
 
-#include "Errors.h"
-#include "ShellNamespace.h"
-#include "TestSupport.h"
+#include "errors/Errors.h"
+#include "shell/ShellNamespace.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

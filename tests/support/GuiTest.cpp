@@ -1,10 +1,10 @@
-#include "GuiTest.h"
+#include "support/GuiTest.h"
 
-#include "Application.h"
-#include "Startup.h"
-#include "TestSupport.h"
+#include "app/Application.h"
+#include "app/Startup.h"
+#include "support/TestSupport.h"
 
-#include "TShellTreeView.h"
+#include "shell/TShellTreeView.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -3,10 +3,10 @@
 // Windows the desktop is the system's known folder, which only the wine
 // prefix that the test run sets up may hand to them.
 
-#include "Application.h"
-#include "GuiTest.h"
-#include "ShellNamespace.h"
-#include "TestSupport.h"
+#include "app/Application.h"
+#include "support/GuiTest.h"
+#include "shell/ShellNamespace.h"
+#include "support/TestSupport.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -3,11 +3,11 @@
 // fresh folders, because XCOPY without /Y asks before it overwrites a newer
 // source's older copy, and a question nobody answers would never end.
 
-#include "CopyOptions.h"
-#include "Platform.h"
-#include "ScriptComposer.h"
-#include "ScriptFile.h"
-#include "WindowsTestSupport.h"
+#include "script/CopyOptions.h"
+#include "platform/Platform.h"
+#include "script/ScriptComposer.h"
+#include "script/ScriptFile.h"
+#include "windows/WindowsTestSupport.h"
 
 #include <cstdlib>
 
@@ -104,7 +104,7 @@ protected:
 TEST_F(BatchRun, TheWrittenScriptCopiesEveryPair)
 {
     for (const char* folder : {"src", "src\\data", "src\\data\\sub", "src\\my docs", "dst", "dst\\files"})
-        ASSERT_EQ(platform::CreateDirectoryOneLevel(At(folder)), 0);
+        ASSERT_EQ(horumina::platform::CreateDirectoryOneLevel(At(folder)), 0);
     Put(At("src\\data\\a.txt"), "alpha\r\n");
     Put(At("src\\data\\sub\\b.txt"), "beta\r\n");
     Put(At("src\\report.xls"), "report");
@@ -143,7 +143,7 @@ TEST_F(BatchRun, JapaneseNamesArriveThroughCodePage932)
         GTEST_SKIP() << "needs a system whose code page is 932";
     }
     for (const char* folder : {"元データ", "元データ\\日記", "保存先"})
-        ASSERT_EQ(platform::CreateDirectoryOneLevel(At(folder)), 0);
+        ASSERT_EQ(horumina::platform::CreateDirectoryOneLevel(At(folder)), 0);
     Put(At("元データ\\日記\\二〇二四年.txt"), "diary");
     Put(At("元データ\\報告書ー①.xls"), "report");
 
@@ -164,8 +164,8 @@ TEST_F(BatchRun, ADriveRootWorksAsDestinationAndAsScriptFolder)
 {
     // Under wine C:\ lies in the prefix, inside the build folder. Windows
     // proper gets a drive letter of its own for a fresh folder.
-    ASSERT_EQ(platform::CreateDirectoryOneLevel(At("src")), 0);
-    ASSERT_EQ(platform::CreateDirectoryOneLevel(At("drive")), 0);
+    ASSERT_EQ(horumina::platform::CreateDirectoryOneLevel(At("src")), 0);
+    ASSERT_EQ(horumina::platform::CreateDirectoryOneLevel(At("drive")), 0);
     std::string drive = "C:\\";
     wchar_t letter = 0;
     if (!UnderWine()) {

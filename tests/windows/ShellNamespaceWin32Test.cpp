@@ -2,9 +2,9 @@
 // drives of My Computer, paths, listings and renaming as Windows answers them.
 // The Desktop is only read; everything written goes to a fresh folder.
 
-#include "Errors.h"
-#include "ShellNamespace.h"
-#include "WindowsTestSupport.h"
+#include "errors/Errors.h"
+#include "shell/ShellNamespace.h"
+#include "windows/WindowsTestSupport.h"
 
 #include <regex>
 
@@ -180,7 +180,7 @@ TEST_F(Win32ShellNamespace, FolderBoxPutsTheDrivesRightAfterMyComputer)
     // Then the user's profile folder as the home, which is never the desktop here.
     ASSERT_LT(i, items.size());
     EXPECT_EQ(items[i].folder.kind, FolderKind::Home);
-    EXPECT_EQ(items[i].folder.path, platform::HomeFolder());
+    EXPECT_EQ(items[i].folder.path, horumina::platform::HomeFolder());
     EXPECT_TRUE(isAbsoluteWindowsPath(items[i].folder.path)) << items[i].folder.path;
     EXPECT_NE(items[i].folder.path, items[0].folder.path);
 }

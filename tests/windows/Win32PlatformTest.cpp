@@ -1,11 +1,11 @@
 // The Win32 side of the platform layer against the system itself (here: wine).
 // Nothing is mocked: every code and every file comes from Windows' own calls.
 
-#include "Errors.h"
-#include "Platform.h"
-#include "ScriptFile.h"
-#include "TrialRun.h"
-#include "WindowsTestSupport.h"
+#include "errors/Errors.h"
+#include "platform/Platform.h"
+#include "script/ScriptFile.h"
+#include "script/TrialRun.h"
+#include "windows/WindowsTestSupport.h"
 
 #include <sddl.h>
 
@@ -43,7 +43,7 @@ std::string RefusingFolder(const std::string& scratch)
 TEST_F(Win32Directory, ReportsTheSystemsOwnCodes)
 {
     Put(At("file"), "x");
-    ASSERT_EQ(platform::CreateDirectoryOneLevel(At("taken")), 0);
+    ASSERT_EQ(horumina::platform::CreateDirectoryOneLevel(At("taken")), 0);
     const std::string refusing = RefusingFolder(root);
     ASSERT_FALSE(refusing.empty());
 
@@ -65,7 +65,7 @@ TEST_F(Win32Directory, ReportsTheSystemsOwnCodes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(platform::CreateDirectoryOneLevel(c.path), c.code);
+        EXPECT_EQ(horumina::platform::CreateDirectoryOneLevel(c.path), c.code);
     }
     EXPECT_FALSE(Exists(At("missing")));
     EXPECT_EQ(horumina::EInOutError(ERROR_ACCESS_DENIED).what(), std::string("ファイルへのアクセスが拒否されました"));
@@ -73,8 +73,8 @@ TEST_F(Win32Directory, ReportsTheSystemsOwnCodes)
 
 TEST_F(Win32Directory, TakesUtf8AndEitherSeparator)
 {
-    EXPECT_EQ(platform::CreateDirectoryOneLevel(At("データ")), 0);
-    EXPECT_EQ(platform::CreateDirectoryOneLevel(root + "/データ/保存 先"), 0);
+    EXPECT_EQ(horumina::platform::CreateDirectoryOneLevel(At("データ")), 0);
+    EXPECT_EQ(horumina::platform::CreateDirectoryOneLevel(root + "/データ/保存 先"), 0);
     // The names reach the disk as UTF-16, not as bytes of some code page.
     EXPECT_TRUE(GetFileAttributesW((Wide(root) + L"\\\u30c7\u30fc\u30bf\\\u4fdd\u5b58 \u5148").c_str()) &
                 FILE_ATTRIBUTE_DIRECTORY);
@@ -83,7 +83,7 @@ TEST_F(Win32Directory, TakesUtf8AndEitherSeparator)
 
 TEST_F(Win32ScriptFile, JapaneseFolderAndNameArriveAsTheyAre)
 {
-    ASSERT_EQ(platform::CreateDirectoryOneLevel(At("バックアップ")), 0);
+    ASSERT_EQ(horumina::platform::CreateDirectoryOneLevel(At("バックアップ")), 0);
     const std::string path = horumina::ComposeScriptPath(At("バックアップ"), "日記");
     const std::string bytes = horumina::ScriptFileBytes("XCOPY \"C:\\データ\" \"D:\\\" /D\r\n");
     horumina::WriteScriptFile(path, bytes);
@@ -185,7 +185,7 @@ TEST_F(Win32ScriptFile, AWriteErrorKeepsTheEarlierFileWhole)
 
 TEST(Win32LaunchArguments, ExplorerGetsThePathAsOneArgumentAnythingElseIsOpened)
 {
-    using K = platform::Launch::Kind;
+    using K = horumina::platform::Launch::Kind;
     struct Case {
         K kind;
         const char* path;
@@ -199,7 +199,7 @@ TEST(Win32LaunchArguments, ExplorerGetsThePathAsOneArgumentAnythingElseIsOpened)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(platform::LaunchArguments({c.kind, c.path}), c.arguments);
+        EXPECT_EQ(horumina::platform::LaunchArguments({c.kind, c.path}), c.arguments);
     }
 }
 
@@ -209,7 +209,7 @@ TEST_F(Win32Launch, TheScriptPathStartsTheBatchFile)
 {
     const std::string marker = At("started.txt");
     const std::string script = horumina::ComposeScriptPath(At("with blank"), "backup");
-    ASSERT_EQ(platform::CreateDirectoryOneLevel(At("with blank")), 0);
+    ASSERT_EQ(horumina::platform::CreateDirectoryOneLevel(At("with blank")), 0);
     horumina::WriteScriptFile(script, horumina::ScriptFileBytes("@echo started> \"" + marker + "\"\r\n"));
 
     horumina::StartCommandLine(horumina::TrialRunCommands(script, root)[0]);

@@ -4,8 +4,8 @@
 //   shell-demo --open    a folder selected and My Computer expanded
 //   shell-demo --popup   the same, with the folder box's list open
 
-#include "TShellComboBox.h"
-#include "TShellTreeView.h"
+#include "shell/TShellComboBox.h"
+#include "shell/TShellTreeView.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 // Saving and folder creation on POSIX.
 
-#include "ErrorCodes.h"
+#include "platform/ErrorCodes.h"
 #include "OsPath.h"
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #include <cerrno>
 #include <climits>
@@ -22,7 +22,7 @@
 #include <string>
 #include <utility>
 
-namespace platform {
+namespace horumina::platform {
 
 namespace {
 
@@ -262,4 +262,4 @@ int CreateDirectoryOneLevel(const std::string& path)
     }
 }
 
-}  // namespace platform
+}  // namespace horumina::platform

@@ -1,8 +1,8 @@
 // The folders that the shell namespace asks of a POSIX system.
 
 #include "OsPath.h"
-#include "Parsers.h"
-#include "Platform.h"
+#include "platform/Parsers.h"
+#include "platform/Platform.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace horumina::platform {
 
 namespace {
 
@@ -281,4 +281,4 @@ bool RenameFolder(const std::string& path, std::string_view newName)
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-}  // namespace platform
+}  // namespace horumina::platform

@@ -1,7 +1,7 @@
 // Starting what a trial-run command line names, on POSIX.
 
 #include "OsPath.h"
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace horumina::platform {
 
 std::vector<std::string> LaunchArguments(const Launch& launch)
 {
@@ -60,4 +60,4 @@ void StartLaunch(const Launch& launch)
 
 }  // namespace detail
 
-}  // namespace platform
+}  // namespace horumina::platform

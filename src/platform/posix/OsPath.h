@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace horumina::platform {
 
 // The path as the OS gets it: a "\" is read as a separator except inside the
 // name of an existing entry (see Platform.h).
 std::string osPath(std::string_view path);
 
-}  // namespace platform
+}  // namespace horumina::platform

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace platform {
+namespace horumina::platform {
 
 namespace {
 
@@ -113,4 +113,4 @@ std::string osPath(std::string_view path)
     return PathReader(path).read();
 }
 
-}  // namespace platform
+}  // namespace horumina::platform

@@ -1,15 +1,15 @@
 // Saving and folder creation on Windows.
 
-#include "ErrorCodes.h"
+#include "platform/ErrorCodes.h"
 #include "OsPath.h"
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #include <windows.h>
 
 #include <atomic>
 #include <string>
 
-namespace platform {
+namespace horumina::platform {
 
 // The numbers that the platform interface names are the system's own.
 static_assert(error::kFileNotFound == ERROR_FILE_NOT_FOUND);
@@ -108,4 +108,4 @@ int CreateDirectoryOneLevel(const std::string& path)
     return static_cast<int>(GetLastError());
 }
 
-}  // namespace platform
+}  // namespace horumina::platform

@@ -1,7 +1,7 @@
 // The folders that the shell namespace asks of Windows.
 
 #include "OsPath.h"
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #include <windows.h>
 #include <knownfolders.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace horumina::platform {
 
 namespace {
 
@@ -233,4 +233,4 @@ bool RenameFolder(const std::string& path, std::string_view newName)
     return MoveFileExW(from.c_str(), to.c_str(), 0) != 0;
 }
 
-}  // namespace platform
+}  // namespace horumina::platform

@@ -1,7 +1,7 @@
 // Starting what a trial-run command line names, on Windows.
 
 #include "OsPath.h"
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace horumina::platform {
 
 std::vector<std::string> LaunchArguments(const Launch& launch)
 {
@@ -63,4 +63,4 @@ void StartLaunch(const Launch& launch)
 
 }  // namespace detail
 
-}  // namespace platform
+}  // namespace horumina::platform

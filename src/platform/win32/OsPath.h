@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace horumina::platform {
 
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view utf16);
@@ -13,4 +13,4 @@ std::string Narrow(std::wstring_view utf16);
 // A path as Win32 takes it: UTF-16, with "\" for every "/".
 std::wstring osPath(std::string_view path);
 
-}  // namespace platform
+}  // namespace horumina::platform

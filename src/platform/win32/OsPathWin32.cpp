@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace horumina::platform {
 
 std::wstring Widen(std::string_view utf8)
 {
@@ -42,4 +42,4 @@ std::wstring osPath(std::string_view path)
     return wide;
 }
 
-}  // namespace platform
+}  // namespace horumina::platform

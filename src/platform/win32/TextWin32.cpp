@@ -1,14 +1,14 @@
 // UTF-8 to code page 932 on Windows, with the system's own conversion.
 
-#include "Platform.h"
-#include "Utf8.h"
+#include "platform/Platform.h"
+#include "platform/Utf8.h"
 
 #include <windows.h>
 
 #include <string>
 #include <utility>
 
-namespace platform {
+namespace horumina::platform {
 
 namespace {
 
@@ -95,4 +95,4 @@ Cp932Result EncodeCp932(std::string_view utf8)
     return result;
 }
 
-}  // namespace platform
+}  // namespace horumina::platform
