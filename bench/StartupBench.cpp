@@ -140,15 +140,16 @@ int main(int argc, char** argv)
     if (programs.empty())
         programs = {HORUMINA_PROGRAM, HORUMINA_FLOOR_PROGRAM};
     if (programs.size() != 2) {
-        std::fprintf(stderr, "usage: %s [--runs N] [--warmup N] [--verbose] [real-program floor-program]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--runs N] [--warmup N] [--verbose] [real-program floor-program]\n",
+                     argv[0]);
         return 2;
     }
 
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     const char* display = std::getenv("DISPLAY");
     std::printf("platform: %s, %d runs each after %d warm-up\n",
-                platform ? platform : (display ? (std::string("xcb on ") + display).c_str() : "default"), runs,
-                warmup);
+                platform ? platform : (display ? (std::string("xcb on ") + display).c_str() : "default"),
+                runs, warmup);
 
     std::vector<Sample> samples[2];
     for (int round = 0; round < warmup + runs; ++round) {

@@ -2,9 +2,9 @@
 // costs at all. One window of the main window's client size, the same title,
 // the same texts in the same font, each in a plain label; nothing else.
 
-#include "script/CopyOptions.h"
 #include "app/FirstPaintReport.h"
 #include "app/Look.h"
+#include "script/CopyOptions.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,8 +19,10 @@ const QString kTexts[] = {
     QStringLiteral("（２）バックアップしたいファイルを選んでください。（対象の選択をクリック)"),
     QStringLiteral("（３）保存先のフォルダを選んでください"),
     QStringLiteral("（４）選択決定ボタンを押してください　－→"),
-    QStringLiteral("（５）保存するファイルの個数だけ（２）～（４）を繰り返してください。以下に表示されたものだけでOKであれば「作成｣ボタンをクリックしてください"),
-    QStringLiteral("（６）使用方法は、このマーク　　　　　　で(1)に設定したファイル名のものをダブルクリックするだけです！"),
+    QStringLiteral("（５）保存するファイルの個数だけ（２）～（４）を繰り返してください。以下に表示されたもの"
+                   "だけでOKであれば「作成｣ボタンをクリックしてください"),
+    QStringLiteral("（６）使用方法は、このマーク　　　　　　で(1)"
+                   "に設定したファイル名のものをダブルクリックするだけです！"),
     QStringLiteral("操作方法：(1)～(6)まで順番に操作すればOKです"),
     QStringLiteral("バックアップ対象の選択"),
     QStringLiteral("OR"),

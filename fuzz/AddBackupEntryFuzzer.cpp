@@ -25,10 +25,12 @@ struct Switch {
 
 // The switch options in the order that their texts stand in an XCOPY line.
 constexpr Switch kSwitchOrder[] = {
-    {&TCopyOptions::CheckBox1, " /D"},  {&TCopyOptions::CheckBox2, " /C"},  {&TCopyOptions::CheckBox3, " /F"},
-    {&TCopyOptions::CheckBox4, " /U"},  {&TCopyOptions::CheckBox5, " /Y"},  {&TCopyOptions::CheckBox6, " /P"},
-    {&TCopyOptions::CheckBox7, " /S"},  {&TCopyOptions::CheckBox8, " /R"},  {&TCopyOptions::CheckBox9, " /Q"},
-    {&TCopyOptions::CheckBox10, " /N"}, {&TCopyOptions::CheckBox12, " /I"}, {&TCopyOptions::CheckBox13, " /H"},
+    {&TCopyOptions::CheckBox1, " /D"},  {&TCopyOptions::CheckBox2, " /C"},
+    {&TCopyOptions::CheckBox3, " /F"},  {&TCopyOptions::CheckBox4, " /U"},
+    {&TCopyOptions::CheckBox5, " /Y"},  {&TCopyOptions::CheckBox6, " /P"},
+    {&TCopyOptions::CheckBox7, " /S"},  {&TCopyOptions::CheckBox8, " /R"},
+    {&TCopyOptions::CheckBox9, " /Q"},  {&TCopyOptions::CheckBox10, " /N"},
+    {&TCopyOptions::CheckBox12, " /I"}, {&TCopyOptions::CheckBox13, " /H"},
 };
 constexpr bool TCopyOptions::*kPause = &TCopyOptions::CheckBox11;
 constexpr std::string_view kPauseNote = "ここでいったん途中経過の表示";
@@ -37,9 +39,10 @@ constexpr std::string_view kPauseNote = "ここでいったん途中経過の表
 TCopyOptions OptionsFrom(std::uint16_t bits)
 {
     constexpr bool TCopyOptions::*byNumber[] = {
-        &TCopyOptions::CheckBox1, &TCopyOptions::CheckBox2,  &TCopyOptions::CheckBox3,  &TCopyOptions::CheckBox4,
-        &TCopyOptions::CheckBox5, &TCopyOptions::CheckBox6,  &TCopyOptions::CheckBox7,  &TCopyOptions::CheckBox8,
-        &TCopyOptions::CheckBox9, &TCopyOptions::CheckBox10, &TCopyOptions::CheckBox11, &TCopyOptions::CheckBox12,
+        &TCopyOptions::CheckBox1,  &TCopyOptions::CheckBox2,  &TCopyOptions::CheckBox3,
+        &TCopyOptions::CheckBox4,  &TCopyOptions::CheckBox5,  &TCopyOptions::CheckBox6,
+        &TCopyOptions::CheckBox7,  &TCopyOptions::CheckBox8,  &TCopyOptions::CheckBox9,
+        &TCopyOptions::CheckBox10, &TCopyOptions::CheckBox11, &TCopyOptions::CheckBox12,
         &TCopyOptions::CheckBox13,
     };
     TCopyOptions options;

@@ -7,11 +7,11 @@
 // direction only: every character that some one- or two-byte sequence
 // decodes to (iconv, CP932 to UTF-8).
 
-#include "errors/Errors.h"
 #include "FuzzCheck.h"
+#include "errors/Errors.h"
 #include "platform/Platform.h"
-#include "script/ScriptFile.h"
 #include "platform/Utf8.h"
+#include "script/ScriptFile.h"
 
 #include <iconv.h>
 
@@ -138,7 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         char code[16];
         std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(error.character()));
         const std::string_view message = error.what();
-        FUZZ_CHECK(message.find(code) != std::string_view::npos, "the message does not name the character's code");
+        FUZZ_CHECK(message.find(code) != std::string_view::npos,
+                   "the message does not name the character's code");
         FUZZ_CHECK(IsValidUtf8(message), "the message is no valid UTF-8");
     }
     return 0;

@@ -2,8 +2,8 @@
 // path through only when nothing in it could end or break its XCOPY line,
 // halves of characters included, and it names a character that is there.
 
-#include "errors/Errors.h"
 #include "FuzzCheck.h"
+#include "errors/Errors.h"
 #include "script/PathCharacters.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -22,8 +22,14 @@ std::u16string units(FuzzedDataProvider& data, std::size_t count)
     return text;
 }
 
-bool isHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool isHigh(char16_t u)
+{
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool isLow(char16_t u)
+{
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 // Whether the text holds a unit that no accepted path may hold: a line end, a
 // quote, a control character other than TAB, or half of a pair.
@@ -60,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     using Path = horumina::EPathCharacterError::Path;
     try {
         horumina::CheckEntryPaths(source, destination);
-        FUZZ_CHECK(!holdsBreakingUnit(source) && !holdsBreakingUnit(destination), "a breaking character got through");
+        FUZZ_CHECK(!holdsBreakingUnit(source) && !holdsBreakingUnit(destination),
+                   "a breaking character got through");
     } catch (const horumina::EPathCharacterError& e) {
         FUZZ_CHECK(horumina::PathCharacterRefusal(e.character()), "the named character is not refused");
         bool sourcePasses = true;

@@ -17,10 +17,10 @@ namespace fuzz {
     std::abort();
 }
 
-#define FUZZ_CHECK(condition, why)                                    \
-    do {                                                              \
-        if (!(condition))                                             \
-            ::fuzz::Fail(#condition, why, __FILE__, __LINE__);        \
+#define FUZZ_CHECK(condition, why)                             \
+    do {                                                       \
+        if (!(condition))                                      \
+            ::fuzz::Fail(#condition, why, __FILE__, __LINE__); \
     } while (0)
 
 // Walks through a text; each Take succeeds only if the text goes on with

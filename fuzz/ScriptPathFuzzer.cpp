@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <string>
 
-using fuzz::Cursor;
 using fuzz::CountQuotes;
+using fuzz::Cursor;
 
 namespace {
 constexpr std::string_view kSavedSuffix = "に置いておきましたよ！";
@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(c.Take(".bat"), "the script path does not end in .bat");
         FUZZ_CHECK(c.AtEnd(), "the script path goes on after .bat");
         FUZZ_CHECK(path.size() == folder.size() + name.size() + 5, "the script path has the wrong length");
-        FUZZ_CHECK(CountQuotes(path) == CountQuotes(folder) + CountQuotes(name), "quotes were added or removed");
+        FUZZ_CHECK(CountQuotes(path) == CountQuotes(folder) + CountQuotes(name),
+                   "quotes were added or removed");
     }
 
     const std::string message = horumina::ScriptSavedMessage(folder);
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         // However the destination looks, the file manager gets all of it, unsplit.
         const horumina::platform::Launch launch = horumina::InterpretCommandLine(lines[1]);
-        FUZZ_CHECK(launch.kind == horumina::platform::Launch::Kind::OpenInFileManager, "the second line does not open the file manager");
+        FUZZ_CHECK(launch.kind == horumina::platform::Launch::Kind::OpenInFileManager,
+                   "the second line does not open the file manager");
         FUZZ_CHECK(launch.path == destination, "the file manager does not get the destination whole");
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Unit3.h"
 #include "app/Application.h"
 #include "app/Look.h"
 #include "script/NewFolder.h"
@@ -9,7 +10,6 @@
 #include "script/TrialRun.h"
 #include "shell/TShellComboBox.h"
 #include "shell/TShellTreeView.h"
-#include "Unit3.h"
 #include "shell/WindowText.h"
 
 #include <QPixmap>
@@ -44,7 +44,8 @@ void setTextColour(QWidget* control, const QColor& colour)
     control->setPalette(palette);
 }
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)
+QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
+              int height)
 {
     auto* l = Place(new QLabel(text, parent), name, left, top, width, height);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -59,8 +60,8 @@ void fitToText(QLabel* label)
         label->resize(label->sizeHint().width(), label->height());
 }
 
-QLineEdit* edit(QWidget* parent, const char* name, const QString& text, const QString& accessibleName, int left,
-                int top, int width, int height)
+QLineEdit* edit(QWidget* parent, const char* name, const QString& text, const QString& accessibleName,
+                int left, int top, int width, int height)
 {
     auto* e = Place(new QLineEdit(text, parent), name, left, top, width, height);
     // No length limit: a longer paste must not be cut without a word.
@@ -72,14 +73,17 @@ QLineEdit* edit(QWidget* parent, const char* name, const QString& text, const QS
 
 }  // namespace
 
-TForm1::TForm1() : TForm(QStringLiteral("ファイルまたはフォルダごとのバックアップ自動ファイル作成"), QSize(792, 566))
+TForm1::TForm1()
+    : TForm(QStringLiteral("ファイルまたはフォルダごとのバックアップ自動ファイル作成"), QSize(792, 566))
 {
     setObjectName(QStringLiteral("Form1"));
     using horumina::look::UiFont;
 
     // Created in stacking order: labels and the picture on the background,
     // then each control above those before it (so Memo2 covers Memo1 and the
-    // ten check boxes of the window lie over the group box).
+    // ten check boxes of the window lie over the group box). One control a
+    // line, each of the system's texts whole: the layout reads as a table.
+    // clang-format off
     Label1 = label(this, "Label1", QStringLiteral("（１）作成する実行ファイルの場所とファイル名を指定してください"), 8, 24, 321, 12);
     Label2 = label(this, "Label2", QStringLiteral("（２）バックアップしたいファイルを選んでください。（対象の選択をクリック)"), 8, 72, 363, 12);
     Label3 = label(this, "Label3", QStringLiteral("（３）保存先のフォルダを選んでください"), 8, 136, 194, 12);
@@ -189,6 +193,7 @@ TForm1::TForm1() : TForm(QStringLiteral("ファイルまたはフォルダごと
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     GroupBox1->setFocusPolicy(Qt::NoFocus);
+    // clang-format on
 
     OnEvent(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     OnEvent(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -230,7 +235,8 @@ horumina::TCopyOptions TForm1::CopyOptions() const
 
 void TForm1::Button1Click(QObject*)
 {
-    const std::string scriptPath = horumina::ComposeScriptPath(utf8(ShellComboBox1->Path()), utf8(Edit1->text()));
+    const std::string scriptPath =
+        horumina::ComposeScriptPath(utf8(ShellComboBox1->Path()), utf8(Edit1->text()));
     horumina::WriteScriptFile(scriptPath, horumina::ScriptFileBytes(utf8(Memo1->Text())));
     // The folder is read afresh for the message, as the user may see it.
     ShowMessage(qt(horumina::ScriptSavedMessage(utf8(ShellComboBox1->Path()))));
@@ -267,7 +273,8 @@ void TForm1::Button4Click(QObject*)
 
 void TForm1::Button5Click(QObject*)
 {
-    const QString newFolderPath = qt(horumina::ComposeNewFolderPath(utf8(Edit3->text()), utf8(Edit4->text())));
+    const QString newFolderPath =
+        qt(horumina::ComposeNewFolderPath(utf8(Edit3->text()), utf8(Edit4->text())));
     horumina::CreateNewFolder(utf8(newFolderPath));
     ShowMessage(qt(horumina::FolderCreatedMessage(utf8(newFolderPath))));
     ShellTreeView1->ResolveFolder(newFolderPath);
@@ -285,7 +292,8 @@ void TForm1::Button6Click(QObject*)
 
 void TForm1::Button8Click(QObject*)
 {
-    const std::string scriptPath = horumina::ComposeScriptPath(utf8(ShellComboBox1->Path()), utf8(Edit1->text()));
+    const std::string scriptPath =
+        horumina::ComposeScriptPath(utf8(ShellComboBox1->Path()), utf8(Edit1->text()));
     horumina::StartTrialRun(scriptPath, utf8(Edit3->text()));
 }
 

@@ -12,8 +12,8 @@
 //   ShellTreeView1Change                the selected destination folder goes to Edit3
 
 #include "app/Controls.h"
-#include "script/CopyOptions.h"
 #include "app/TForm.h"
+#include "script/CopyOptions.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 #include "Unit3.h"
 
+#include "Unit1.h"
 #include "app/Application.h"
 #include "app/Controls.h"
 #include "shell/TShellTreeView.h"
-#include "Unit1.h"
 
 TForm3* Form3 = nullptr;
 
@@ -23,6 +23,7 @@ TForm3::TForm3() : TForm(QStringLiteral("バックアップするフォルダを
     SetFieldColour(ShellTreeView1);
     ShellTreeView1->setIndentation(19);
 
+    // clang-format off
     Button1 = MakeButton(this, "Button1", QStringLiteral("決定！"), 20, 352, 301, 25);
     Button2 = MakeButton(this, "Button2", QStringLiteral("お気に入り"), 16, 3, 95, 28);
     Button3 = MakeButton(this, "Button3", QStringLiteral("アプリのデータ"), 120, 3, 97, 28);
@@ -30,12 +31,14 @@ TForm3::TForm3() : TForm(QStringLiteral("バックアップするフォルダを
     Button5 = MakeButton(this, "Button5", QStringLiteral("OutlookExpressなどのデータを保存（2000/XPのみ)"), 15, 35, 306, 26);
     Button6 = MakeButton(this, "Button6", QStringLiteral("決定！"), 20, 350, 136, 26);
     Button7 = MakeButton(this, "Button7", QStringLiteral("キャンセル"), 200, 350, 121, 26);
+    // clang-format on
 
     // The decide and cancel buttons of mail-data mode start hidden.
     Button6->hide();
     Button7->hide();
 
-    QWidget* const tabOrder[] = {ShellTreeView1, Button1, Button2, Button3, Button4, Button5, Button6, Button7};
+    QWidget* const tabOrder[] = {ShellTreeView1, Button1, Button2, Button3,
+                                 Button4,        Button5, Button6, Button7};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 

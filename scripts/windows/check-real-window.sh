@@ -13,9 +13,7 @@ shot=$(realpath -m "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
 
-rm -rf "$work"
-mkdir -p "$work/home/Desktop"
-export HOME=$work/home
+fresh_work_folder "$work"
 export HORUMINA_WINE_MANAGED=Y   # openbox frames the window, as a desktop would
 
 openbox=""

@@ -9,9 +9,7 @@ work=$(realpath -m "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
 
-rm -rf "$work"
-mkdir -p "$work/home/Desktop"
-export HOME=$work/home
+fresh_work_folder "$work"
 trap 'stop_wine; stop_display' EXIT
 start_display
 

@@ -3,6 +3,7 @@
 # variables name it, and one persistent wine server runs for it until
 # stop_wine. start_display: a virtual X display (DISPLAY) until stop_display.
 # wait_for_main_window: the X window of ホルミナ's main window, once shown.
+# fresh_work_folder DIR: DIR emptied, with a HOME of its own (and its Desktop).
 
 prepare_prefix() {
   export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all
@@ -60,4 +61,10 @@ wait_for_main_window() {  # seconds; prints the window id, fails when none
     sleep 0.1
   done
   return 1
+}
+
+fresh_work_folder() {
+  rm -rf "$1"
+  mkdir -p "$1/home/Desktop"
+  export HOME=$1/home
 }

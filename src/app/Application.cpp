@@ -25,7 +25,8 @@ void giveFocusBack(const QPointer<QWidget>& window)
     if (!window)
         return;
     QMetaObject::invokeMethod(
-        window, [window] {
+        window,
+        [window] {
             if (window && window->isVisible())
                 window->activateWindow();
         },

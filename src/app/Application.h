@@ -67,9 +67,8 @@ extern TApplication* Application;
 template <typename Sender, typename Signal, typename Form>
 void OnEvent(Sender* sender, Signal signal, Form* form, void (Form::*handler)(QObject*))
 {
-    QObject::connect(sender, signal, form, [sender, form, handler] {
-        Application->Dispatch([&] { (form->*handler)(sender); });
-    });
+    QObject::connect(sender, signal, form,
+                     [sender, form, handler] { Application->Dispatch([&] { (form->*handler)(sender); }); });
 }
 
 // The simple message box: modal, no icon, one "OK" that Enter and Esc press.

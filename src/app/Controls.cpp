@@ -55,8 +55,8 @@ bool TOpenDialog::Execute()
     return true;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
-                        int height)
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                        int width, int height)
 {
     auto* button = Place(new QPushButton(caption, parent), name, left, top, width, height);
     button->setAutoDefault(true);

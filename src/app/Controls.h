@@ -44,8 +44,8 @@ Control* Place(Control* control, const char* name, int left, int top, int width,
 
 // A push button that Enter presses while it has the focus, as on the system
 // the scripts are for.
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
-                        int height);
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                        int width, int height);
 
 // The colour of every field the user types in or picks from.
 void SetFieldColour(QWidget* field);

@@ -70,7 +70,8 @@ protected:
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    const double ms = launchedAtMs_ >= 0 ? monotonicNow() - launchedAtMs_ : sinceKernelStart();
+                    const double ms =
+                        launchedAtMs_ >= 0 ? monotonicNow() - launchedAtMs_ : sinceKernelStart();
                     std::printf("first-paint-ms %.3f\n", ms);
                     std::fflush(stdout);
                     QCoreApplication::exit(0);

@@ -1,8 +1,8 @@
 #include "app/Startup.h"
 
-#include "app/Application.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "app/Application.h"
 
 void StartProgram()
 {

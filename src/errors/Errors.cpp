@@ -24,7 +24,8 @@ std::string encodingMessage(char32_t c)
     const bool printable =
         c >= 0x20 && c != 0x7F && c != 0xFFFD && !(c >= 0x80 && c < 0xA0) && !(c >= 0xD800 && c <= 0xDFFF);
     std::string named = printable ? "「" + platform::EncodeUtf8(c) + "」(" + code + ")" : code;
-    return "文字 " + named + " はバッチファイルの文字コード (Shift-JIS) で表せないため、"
+    return "文字 " + named +
+           " はバッチファイルの文字コード (Shift-JIS) で表せないため、"
            "ファイルを作成しませんでした";
 }
 
@@ -94,7 +95,8 @@ EUnreadableNameError::EUnreadableNameError(std::string_view shownPath)
 }
 
 EBrokenCharacterError::EBrokenCharacterError(char32_t character)
-    : Exception("文字 " + codeOf(character) + " は対になっていないサロゲート (壊れた文字) のため使えません。"
+    : Exception("文字 " + codeOf(character) +
+                " は対になっていないサロゲート (壊れた文字) のため使えません。"
                 "入力し直してください"),
       character_(character)
 {

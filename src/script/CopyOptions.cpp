@@ -2,6 +2,8 @@
 
 namespace horumina {
 
+// One option a line, its caption whole.
+// clang-format off
 const std::array<CopyOption, 13> kCopyOptions = {{
     {"CheckBox1", "送り側の日付が受け側の日付より新しいファイルだけをコピー", true, " /D", &TCopyOptions::CheckBox1},
     {"CheckBox2", "エラーが発生しても，コピーを続ける", true, " /C", &TCopyOptions::CheckBox2},
@@ -17,6 +19,7 @@ const std::array<CopyOption, 13> kCopyOptions = {{
     {"CheckBox13", "隠しファイルもコピーする", false, " /H", &TCopyOptions::CheckBox13},
     {"CheckBox11", "確認のために一時停止を入れる", false, "", &TCopyOptions::CheckBox11},
 }};
+// clang-format on
 
 TCopyOptions TCopyOptions::AtStart()
 {

@@ -32,10 +32,10 @@ struct TCopyOptions {
 };
 
 struct CopyOption {
-    std::string_view control;    // "CheckBox1" …
-    std::string_view caption;    // what the check box says (UTF-8)
+    std::string_view control;  // "CheckBox1" …
+    std::string_view caption;  // what the check box says (UTF-8)
     bool tickedAtStart;
-    std::string_view switchText; // " /D" …; empty for the pause option
+    std::string_view switchText;  // " /D" …; empty for the pause option
     bool TCopyOptions::*state;
 };
 

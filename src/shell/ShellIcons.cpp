@@ -25,19 +25,14 @@ QIcon provided(QAbstractFileIconProvider::IconType type, QStyle::StandardPixmap 
 QIcon IconFor(FolderKind kind, bool open)
 {
     switch (kind) {
-        case FolderKind::Desktop:
-            return provided(QAbstractFileIconProvider::Desktop, QStyle::SP_DesktopIcon);
-        case FolderKind::MyComputer:
-            return provided(QAbstractFileIconProvider::Computer, QStyle::SP_ComputerIcon);
-        case FolderKind::Drive:
-            return provided(QAbstractFileIconProvider::Drive, QStyle::SP_DriveHDIcon);
-        case FolderKind::Home:
-            return themed(QStringLiteral("user-home"), QStyle::SP_DirHomeIcon);
-        case FolderKind::Favorites:
-            return themed(QStringLiteral("user-bookmarks"), QStyle::SP_DirLinkIcon);
-        case FolderKind::Place:
-        case FolderKind::Folder:
-            break;
+    case FolderKind::Desktop: return provided(QAbstractFileIconProvider::Desktop, QStyle::SP_DesktopIcon);
+    case FolderKind::MyComputer:
+        return provided(QAbstractFileIconProvider::Computer, QStyle::SP_ComputerIcon);
+    case FolderKind::Drive: return provided(QAbstractFileIconProvider::Drive, QStyle::SP_DriveHDIcon);
+    case FolderKind::Home: return themed(QStringLiteral("user-home"), QStyle::SP_DirHomeIcon);
+    case FolderKind::Favorites: return themed(QStringLiteral("user-bookmarks"), QStyle::SP_DirLinkIcon);
+    case FolderKind::Place:
+    case FolderKind::Folder: break;
     }
     if (open)
         return themed(QStringLiteral("folder-open"), QStyle::SP_DirOpenIcon);

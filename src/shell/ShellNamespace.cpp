@@ -12,10 +12,10 @@ namespace {
 platform::SpecialFolder systemFolder(SpecialFolder folder)
 {
     switch (folder) {
-        case SpecialFolder::Desktop: return platform::SpecialFolder::Desktop;
-        case SpecialFolder::MyComputer: return platform::SpecialFolder::MyComputer;
-        case SpecialFolder::Favorites: return platform::SpecialFolder::Favorites;
-        case SpecialFolder::AppData: return platform::SpecialFolder::AppData;
+    case SpecialFolder::Desktop: return platform::SpecialFolder::Desktop;
+    case SpecialFolder::MyComputer: return platform::SpecialFolder::MyComputer;
+    case SpecialFolder::Favorites: return platform::SpecialFolder::Favorites;
+    case SpecialFolder::AppData: return platform::SpecialFolder::AppData;
     }
     return platform::SpecialFolder::Desktop;
 }
@@ -33,7 +33,8 @@ char asciiLower(char c)
 
 ShellFolder desktopFolder()
 {
-    const platform::SpecialFolderLocation where = platform::LocateSpecialFolder(platform::SpecialFolder::Desktop);
+    const platform::SpecialFolderLocation where =
+        platform::LocateSpecialFolder(platform::SpecialFolder::Desktop);
     if (where.kind != platform::SpecialFolderLocation::Kind::FileSystem)
         return {};
     return {FolderKind::Desktop, where.path, std::string(DesktopDisplayName())};
@@ -165,16 +166,14 @@ std::optional<ShellFolder> SpecialFolderOf(SpecialFolder folder)
     if (where.kind == Kind::Missing)
         return std::nullopt;
     switch (folder) {
-        case SpecialFolder::Desktop:
-            return ShellFolder{FolderKind::Desktop, where.path, std::string(DesktopDisplayName())};
-        case SpecialFolder::MyComputer:
-            return ShellFolder{FolderKind::MyComputer, {}, std::string(MyComputerDisplayName())};
-        case SpecialFolder::Favorites:
-            return ShellFolder{FolderKind::Favorites,
-                               where.kind == Kind::FileSystem ? where.path : std::string(),
-                               std::string(FavoritesDisplayName())};
-        case SpecialFolder::AppData:
-            return ShellFolder{FolderKind::Folder, where.path, lastElement(where.path)};
+    case SpecialFolder::Desktop:
+        return ShellFolder{FolderKind::Desktop, where.path, std::string(DesktopDisplayName())};
+    case SpecialFolder::MyComputer:
+        return ShellFolder{FolderKind::MyComputer, {}, std::string(MyComputerDisplayName())};
+    case SpecialFolder::Favorites:
+        return ShellFolder{FolderKind::Favorites, where.kind == Kind::FileSystem ? where.path : std::string(),
+                           std::string(FavoritesDisplayName())};
+    case SpecialFolder::AppData: return ShellFolder{FolderKind::Folder, where.path, lastElement(where.path)};
     }
     return std::nullopt;
 }
@@ -202,24 +201,23 @@ std::vector<ShellFolder> ListChildren(const ShellFolder& folder, bool includeHid
 {
     std::vector<ShellFolder> out;
     switch (folder.kind) {
-        case FolderKind::Desktop:
-            out.push_back({FolderKind::MyComputer, {}, std::string(MyComputerDisplayName())});
-            if (std::optional<ShellFolder> home = homeUnderDesktop(folder))
-                out.push_back(*home);
-            break;
-        case FolderKind::MyComputer:
-            for (platform::Place& drive : platform::SpecialFolderItems(platform::SpecialFolder::MyComputer))
-                out.push_back({FolderKind::Drive, std::move(drive.path), std::move(drive.displayName)});
+    case FolderKind::Desktop:
+        out.push_back({FolderKind::MyComputer, {}, std::string(MyComputerDisplayName())});
+        if (std::optional<ShellFolder> home = homeUnderDesktop(folder))
+            out.push_back(*home);
+        break;
+    case FolderKind::MyComputer:
+        for (platform::Place& drive : platform::SpecialFolderItems(platform::SpecialFolder::MyComputer))
+            out.push_back({FolderKind::Drive, std::move(drive.path), std::move(drive.displayName)});
+        return out;
+    case FolderKind::Favorites:
+        if (folder.isVirtual()) {
+            for (platform::Place& place : platform::SpecialFolderItems(platform::SpecialFolder::Favorites))
+                out.push_back({FolderKind::Place, std::move(place.path), std::move(place.displayName)});
             return out;
-        case FolderKind::Favorites:
-            if (folder.isVirtual()) {
-                for (platform::Place& place : platform::SpecialFolderItems(platform::SpecialFolder::Favorites))
-                    out.push_back({FolderKind::Place, std::move(place.path), std::move(place.displayName)});
-                return out;
-            }
-            break;
-        default:
-            break;
+        }
+        break;
+    default: break;
     }
     if (!folder.isVirtual())
         appendSubfolders(out, folder.path, includeHidden);
@@ -229,15 +227,13 @@ std::vector<ShellFolder> ListChildren(const ShellFolder& folder, bool includeHid
 bool HasChildren(const ShellFolder& folder, bool includeHidden)
 {
     switch (folder.kind) {
-        case FolderKind::Desktop:
-        case FolderKind::MyComputer:
-            return true;  // My Computer, and "/" or the drives below it
-        case FolderKind::Favorites:
-            if (folder.isVirtual())
-                return !platform::SpecialFolderItems(platform::SpecialFolder::Favorites).empty();
-            break;
-        default:
-            break;
+    case FolderKind::Desktop:
+    case FolderKind::MyComputer: return true;  // My Computer, and "/" or the drives below it
+    case FolderKind::Favorites:
+        if (folder.isVirtual())
+            return !platform::SpecialFolderItems(platform::SpecialFolder::Favorites).empty();
+        break;
+    default: break;
     }
     return !folder.isVirtual() && platform::HasSubfolders(folder.path, includeHidden);
 }

@@ -305,21 +305,18 @@ QVariant ShellTreeModel::data(const QModelIndex& index, int role) const
     if (!node)
         return {};
     switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole:
-            return ShownText(node->folder.displayName);
-        case Qt::DecorationRole: {
-            if (!showIcons_)
-                return {};
-            QIcon& icon = icons_[static_cast<std::size_t>(node->folder.kind)];
-            if (icon.isNull())
-                icon = IconFor(node->folder.kind);
-            return icon;
-        }
-        case KindRole:
-            return static_cast<int>(node->folder.kind);
-        default:
+    case Qt::DisplayRole:
+    case Qt::EditRole: return ShownText(node->folder.displayName);
+    case Qt::DecorationRole: {
+        if (!showIcons_)
             return {};
+        QIcon& icon = icons_[static_cast<std::size_t>(node->folder.kind)];
+        if (icon.isNull())
+            icon = IconFor(node->folder.kind);
+        return icon;
+    }
+    case KindRole: return static_cast<int>(node->folder.kind);
+    default: return {};
     }
 }
 

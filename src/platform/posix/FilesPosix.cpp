@@ -1,18 +1,18 @@
 // Saving and folder creation on POSIX.
 
-#include "platform/ErrorCodes.h"
 #include "OsPath.h"
+#include "platform/ErrorCodes.h"
 #include "platform/Platform.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
 #ifdef __linux__
 #include <sys/xattr.h>
 #endif

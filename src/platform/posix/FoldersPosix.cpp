@@ -4,8 +4,6 @@
 #include "platform/Parsers.h"
 #include "platform/Platform.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -13,6 +11,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
 
 #include <fstream>
 #include <set>
@@ -175,8 +175,7 @@ SpecialFolderLocation LocateSpecialFolder(SpecialFolder folder)
         return {};
     }
     case SpecialFolder::MyComputer:
-    case SpecialFolder::Favorites:
-        return {Kind::Virtual, {}};
+    case SpecialFolder::Favorites: return {Kind::Virtual, {}};
     case SpecialFolder::AppData: {
         const std::string config = configHome(home);
         if (isDirectory(config))

@@ -3,11 +3,11 @@
 #include "OsPath.h"
 #include "platform/Platform.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <string>
 #include <utility>

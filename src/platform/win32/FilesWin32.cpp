@@ -1,7 +1,7 @@
 // Saving and folder creation on Windows.
 
-#include "platform/ErrorCodes.h"
 #include "OsPath.h"
+#include "platform/ErrorCodes.h"
 #include "platform/Platform.h"
 
 #include <windows.h>
@@ -46,7 +46,8 @@ WriteResult ReplaceFileAtomically(const std::string& path, std::string_view byte
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
         temp = freshName(L".tmp");
-        file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        file =
+            CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
             return WriteResult::CannotCreate;
     }

@@ -3,10 +3,10 @@
 #include "OsPath.h"
 #include "platform/Platform.h"
 
-#include <windows.h>
 #include <knownfolders.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -115,8 +115,9 @@ void forEachSubfolder(const std::string& folder, bool includeHidden, Found found
     if (base.back() == L'\\')
         base.pop_back();
     WIN32_FIND_DATAW entry;
-    const HANDLE search = FindFirstFileExW((base + L"\\*").c_str(), FindExInfoBasic, &entry,
-                                           FindExSearchLimitToDirectories, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    const HANDLE search =
+        FindFirstFileExW((base + L"\\*").c_str(), FindExInfoBasic, &entry, FindExSearchLimitToDirectories,
+                         nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {

@@ -3,8 +3,8 @@
 #include "OsPath.h"
 #include "platform/Platform.h"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>

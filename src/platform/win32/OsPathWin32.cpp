@@ -24,12 +24,13 @@ std::string Narrow(std::wstring_view utf16)
     std::string narrow;
     if (utf16.empty())
         return narrow;
-    const int n = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), nullptr, 0, nullptr,
-                                      nullptr);
+    const int n = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), nullptr, 0,
+                                      nullptr, nullptr);
     if (n <= 0)
         return narrow;
     narrow.resize(static_cast<std::size_t>(n));
-    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), narrow.data(), n, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), narrow.data(), n, nullptr,
+                        nullptr);
     return narrow;
 }
 

@@ -31,14 +31,15 @@ bool toCp932(const std::wstring& wide, std::string& out)
     if (wide.empty())
         return true;
     BOOL usedDefault = FALSE;
-    const int n = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                      nullptr, &usedDefault);
+    const int n = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                                      nullptr, 0, nullptr, &usedDefault);
     if (n <= 0 || usedDefault)
         return false;
     out.resize(static_cast<std::size_t>(n));
     usedDefault = FALSE;
-    const int written = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
-                                            out.data(), n, nullptr, &usedDefault);
+    const int written =
+        WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), out.data(),
+                            n, nullptr, &usedDefault);
     if (written != n || usedDefault)
         return false;
     return true;
