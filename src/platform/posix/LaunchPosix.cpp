@@ -26,8 +26,6 @@ std::vector<std::string> LaunchArguments(const Launch& launch)
     return {"xdg-open", std::move(path)};
 }
 
-namespace detail {
-
 void StartLaunch(const Launch& launch)
 {
     const std::vector<std::string> args = LaunchArguments(launch);
@@ -57,7 +55,5 @@ void StartLaunch(const Launch& launch)
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
 }
-
-}  // namespace detail
 
 }  // namespace horumina::platform

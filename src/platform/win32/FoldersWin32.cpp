@@ -3,10 +3,12 @@
 #include "OsPath.h"
 #include "platform/Platform.h"
 
+// windows.h first: the other system headers build on it.
+#include <windows.h>
+
 #include <knownfolders.h>
 #include <shellapi.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include <string>
 #include <vector>

@@ -3,8 +3,10 @@
 #include "OsPath.h"
 #include "platform/Platform.h"
 
-#include <shellapi.h>
+// windows.h first: the other system headers build on it.
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <string>
 #include <vector>
@@ -22,8 +24,6 @@ std::vector<std::string> LaunchArguments(const Launch& launch)
     // The path itself, opened with the shell's "open" verb.
     return {path};
 }
-
-namespace detail {
 
 namespace {
 
@@ -60,7 +60,5 @@ void StartLaunch(const Launch& launch)
     argument += L'"';
     shellOpen(Widen(args[0]), argument);
 }
-
-}  // namespace detail
 
 }  // namespace horumina::platform
