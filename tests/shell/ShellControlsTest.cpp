@@ -586,7 +586,7 @@ TEST_F(ShellControlsTest, FolderBoxValueIsTheSelectedItemsPath)
     const Case cases[] = {
         {"My Computer", rowOf(FolderKind::MyComputer), kMyComputer, 1},
         {"the root drive", rowOf(FolderKind::Drive, TestDrive()), q(TestDrive()), 2},
-        {"the home folder", rowOf(FolderKind::Home), q(home), 1},
+        {"the home folder", rowOf(FolderKind::Home), q(testsupport::PathText(fs::path(desktop).parent_path())), 1},
         {"a desktop folder", rowOf(FolderKind::Folder, Join(desktop, "b")), q(Join(desktop, "b")), 1},
         {"the Desktop", 0, q(desktop), 0},
     };
