@@ -2,6 +2,7 @@
 
 #include "app/Look.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTextDocument>
 
@@ -51,7 +52,9 @@ bool TOpenDialog::Execute()
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    FileName = dialog.selectedFiles().constFirst();
+    // Qt's dialog answers with "/" on every system; in a batch line on
+    // Windows a "/" would start a switch.
+    FileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
     return true;
 }
 

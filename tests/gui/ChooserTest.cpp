@@ -97,13 +97,16 @@ TEST_F(ChooserTest, DecideRightAfterStartGivesMyComputersNameAndHides)
 
 TEST_F(ChooserTest, DecideWithADriveGivesItsRootWithTheSeparator)
 {
-    ASSERT_TRUE(TreeSelect(tree(), {QStringLiteral("/")}).isValid());
+    ASSERT_TRUE(TreeSelect(tree(), {TestDriveName()}).isValid());
     press(Form3->Button1);
-    EXPECT_EQ(Form1->Edit2->text(), QStringLiteral("/"));
+    EXPECT_EQ(Form1->Edit2->text(), q(TestDrive()));
 }
 
 TEST_F(ChooserTest, QuickRootsRebuildOnlyWhenTheRootChanges)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the application data folder is the system's known folder, not one the test makes";
+#endif
     fs::create_directories(fs::path(desktop) / "a" / "b");
     press(Form3->Button4);  // デスクトップ
     EXPECT_EQ(tree()->currentIndex(), top());
@@ -126,6 +129,9 @@ TEST_F(ChooserTest, QuickRootsRebuildOnlyWhenTheRootChanges)
 
 TEST_F(ChooserTest, AMissingSpecialFolderNamesItselfAndTheTreeFallsBack)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the application data folder is the system's known folder, not one the test makes";
+#endif
     fs::remove_all(fs::path(home) / ".config");
     press(Form3->Button4);
     BoxCloser closer;
@@ -139,7 +145,7 @@ TEST_F(ChooserTest, AMissingSpecialFolderNamesItselfAndTheTreeFallsBack)
 
 TEST_F(ChooserTest, MailDataModeWhereTheRootIsMissing)
 {
-    const QModelIndex drive = TreeSelect(tree(), {QStringLiteral("/")});
+    const QModelIndex drive = TreeSelect(tree(), {TestDriveName()});
     ASSERT_TRUE(drive.isValid());
     BoxCloser closer;
     press(Form3->Button5);
@@ -164,15 +170,18 @@ TEST_F(ChooserTest, MailDataModeWhereTheRootIsMissing)
 
     // 決定！ appends the suffix to whatever is selected; a drive root ending
     // in its separator keeps both.
-    ASSERT_TRUE(TreeSelect(tree(), {QStringLiteral("/")}).isValid());
+    ASSERT_TRUE(TreeSelect(tree(), {TestDriveName()}).isValid());
     press(Form3->Button6);
-    EXPECT_EQ(Form1->Edit2->text(), QStringLiteral("/") + kSuffix);
+    EXPECT_EQ(Form1->Edit2->text(), q(TestDrive()) + kSuffix);
     EXPECT_FALSE(Form3->isVisible());
     EXPECT_FALSE(inMailDataMode());
 }
 
 TEST_F(ChooserTest, MailDataModeWithTheRootPresent)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the mail-data root is an absolute path outside the test's folders";
+#endif
     // The root string is a path relative to the Desktop here; made up so that
     // it exists.
     const fs::path root = fs::path(desktop) / "C:" / "Documents and Settings";

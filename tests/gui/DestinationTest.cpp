@@ -1,6 +1,7 @@
 // The destination folder: the main window's tree and フォルダ作成.
 
 #include "support/GuiTest.h"
+#include "support/TestSupport.h"
 #include "shell/TShellTreeView.h"
 #include "Unit1.h"
 
@@ -10,6 +11,8 @@
 #include <filesystem>
 
 namespace fs = std::filesystem;
+using testsupport::FromPathText;
+using testsupport::Join;
 
 namespace {
 const QString kCreated = QStringLiteral("が作成されました");
@@ -43,12 +46,12 @@ TEST_F(DestinationTest, AtStartTheDesktopIsExpandedSelectedAndTheDestination)
 
 TEST_F(DestinationTest, SelectingAFolderMakesItTheDestination)
 {
-    fs::create_directories(fs::path(desktop) / "写真");
+    fs::create_directories(FromPathText(Join(desktop, "写真")));
     tree()->SetRoot(QStringLiteral("rfDesktop"));  // same root: nothing is rebuilt
     ASSERT_TRUE(TreeSelect(tree(), {QStringLiteral("マイ コンピュータ")}).isValid());
     EXPECT_EQ(Form1->Edit3->text(), QStringLiteral("マイ コンピュータ"));
-    ASSERT_TRUE(TreeSelect(tree(), {QStringLiteral("マイ コンピュータ"), QStringLiteral("/")}).isValid());
-    EXPECT_EQ(Form1->Edit3->text(), QStringLiteral("/"));
+    ASSERT_TRUE(TreeSelect(tree(), {QStringLiteral("マイ コンピュータ"), TestDriveName()}).isValid());
+    EXPECT_EQ(Form1->Edit3->text(), q(TestDrive()));
 }
 
 TEST_F(DestinationTest, NewFolderInTheSelectedFolderIsMadeListedAndBecomesTheDestination)
@@ -78,7 +81,7 @@ TEST_F(DestinationTest, ATypedDestinationIsUsedAsItStands)
     const QString typed = q(home) + QStringLiteral("/typed/");
     BoxCloser closer;
     createFolder(typed, QStringLiteral("新しいフォルダ"));
-    EXPECT_TRUE(fs::is_directory(fs::path(home) / "typed" / "新しいフォルダ"));
+    EXPECT_TRUE(fs::is_directory(FromPathText(Join(home, "typed/新しいフォルダ"))));
     EXPECT_EQ(closer.texts(), std::vector<QString>{typed + QStringLiteral("\\新しいフォルダ") + kCreated});
     EXPECT_EQ(Form1->Edit3->text(), typed + QStringLiteral("\\新しいフォルダ"));
     EXPECT_EQ(tree()->currentIndex(), top());

@@ -29,6 +29,7 @@
 
 namespace fs = std::filesystem;
 using horumina::shell::FolderKind;
+using testsupport::Join;
 
 namespace {
 
@@ -121,13 +122,13 @@ TEST_F(ShellControlsTest, SameRootAgainKeepsEverythingAnotherRootRebuilds)
 
     tree.SetRoot(QStringLiteral("RFDESKTOP"));
     EXPECT_EQ(changes, 2);
-    EXPECT_EQ(tree.Path(), q(desktop + "/a/inner"));
+    EXPECT_EQ(tree.Path(), q(Join(desktop, "a/inner")));
     EXPECT_TRUE(tree.isExpanded(a));
     EXPECT_EQ(tree.Root(), QStringLiteral("rfDesktop"));
 
-    tree.SetRoot(q(desktop + "/a"));
+    tree.SetRoot(q(Join(desktop, "a")));
     EXPECT_EQ(changes, 3);
-    EXPECT_EQ(tree.Path(), q(desktop + "/a"));
+    EXPECT_EQ(tree.Path(), q(Join(desktop, "a")));
     EXPECT_EQ(top(tree).data().toString(), QStringLiteral("a"));
     EXPECT_EQ(children(tree, top(tree)), QStringList{QStringLiteral("inner")});
     EXPECT_EQ(tree.model()->rowCount(), 1);
@@ -140,9 +141,11 @@ TEST_F(ShellControlsTest, FailedRootChangeRevertsRebuildsAndNamesTheRequestedStr
         std::string message;
     };
     const Case cases[] = {
+#ifndef _WIN32  // on Windows the application data folder and drive C: exist
         {QStringLiteral("rfAppData"), "Error setting path: \"rfAppData\""},  // no ~/.config
-        {QStringLiteral("rfNetwork"), "Error setting path: \"rfNetwork\""},
         {QStringLiteral("C:"), "Error setting path: \"C:\\\""},
+#endif
+        {QStringLiteral("rfNetwork"), "Error setting path: \"rfNetwork\""},
         {QStringLiteral("C:\\Documents and Settings"), "Error setting path: \"C:\\Documents and Settings\""},
         {q(home + "/missing"), "Error setting path: \"" + home + "/missing\""},
         {QString(), "Error setting path: \"\""},
@@ -185,9 +188,9 @@ TEST_F(ShellControlsTest, SelectedPathOfEachKindOfFolder)
     };
     const Case cases[] = {
         {"the Desktop", top(tree), q(desktop)},
-        {"a folder", child(tree, top(tree), QStringLiteral("a")), q(desktop + "/a")},
-        {"the home folder", child(tree, top(tree), kHome), q(home)},
-        {"the root drive", child(tree, computer, QStringLiteral("/")), QStringLiteral("/")},
+        {"a folder", child(tree, top(tree), QStringLiteral("a")), q(Join(desktop, "a"))},
+        {"the home folder", child(tree, top(tree), kHome), q(testsupport::PathText(fs::path(desktop).parent_path()))},
+        {"the root drive", child(tree, computer, TestDriveName()), q(TestDrive())},
         {"My Computer", computer, kMyComputer},
     };
     for (const Case& c : cases) {
@@ -276,7 +279,7 @@ TEST_F(ShellControlsTest, ModelStaysConsistentThroughRefreshAndRename)
     for (const char* name : {"a/c", "a/e/deep", "a/g", "a/i"})
         fs::create_directories(desktop + "/" + name);
     TShellTreeView tree;
-    setUpTree(tree, q(desktop + "/a"));
+    setUpTree(tree, q(Join(desktop, "a")));
     {
         QAbstractItemModelTester tester(tree.model(),
                                         QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -302,8 +305,8 @@ TEST_F(ShellControlsTest, ModelStaysConsistentThroughRefreshAndRename)
         const QModelIndex deep =
             child(tree, child(tree, top(tree), QStringLiteral("y")), QStringLiteral("deep"));
         select(tree, deep);
-        EXPECT_EQ(tree.Path(), q(desktop + "/a/y/deep"));
-        tree.SetRoot(q(desktop + "/b"));  // small roots only: the checker reads all it can reach
+        EXPECT_EQ(tree.Path(), q(Join(desktop, "a/y/deep")));
+        tree.SetRoot(q(Join(desktop, "b")));  // small roots only: the checker reads all it can reach
     }
     qInstallMessageHandler(previous);
     EXPECT_TRUE(complaints.filter(QStringLiteral("FAIL")).isEmpty()) << complaints.join(u'\n').toStdString();
@@ -320,7 +323,7 @@ TEST_F(ShellControlsTest, RefreshOfAVanishedFolderSelectsTheFolderAboveIt)
 
     fs::remove_all(desktop + "/a/inner");
     tree.RefreshSelectedNode();
-    EXPECT_EQ(tree.Path(), q(desktop + "/a"));
+    EXPECT_EQ(tree.Path(), q(Join(desktop, "a")));
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(children(tree, a).isEmpty());
 }
@@ -334,7 +337,7 @@ TEST_F(ShellControlsTest, WatchListsWhatAnotherProcessDoesInTheSelectedFolder)
     const QModelIndex a = child(tree, top(tree), QStringLiteral("a"));
     tree.expand(a);
     select(tree, a);
-    EXPECT_EQ(tree.WatchedFolder(), q(desktop + "/a"));
+    EXPECT_EQ(tree.WatchedFolder(), q(Join(desktop, "a")));
     changes = 0;
 
     ASSERT_TRUE(fs::create_directory(desktop + "/a/fromOutside"));
@@ -342,7 +345,7 @@ TEST_F(ShellControlsTest, WatchListsWhatAnotherProcessDoesInTheSelectedFolder)
     ASSERT_TRUE(fs::remove(desktop + "/a/inner"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !children(tree, a).contains(QStringLiteral("inner")); }));
     EXPECT_EQ(changes, 0);
-    EXPECT_EQ(tree.Path(), q(desktop + "/a"));
+    EXPECT_EQ(tree.Path(), q(Join(desktop, "a")));
 
     select(tree, child(tree, top(tree), kMyComputer));
     EXPECT_EQ(tree.WatchedFolder(), QString());
@@ -429,7 +432,7 @@ TEST_F(ShellControlsTest, RightClickMenuActsOnThatFolderAndMovesNoSelection)
 
     rightClick();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("開く"), QStringLiteral("名前の変更")}));
-    EXPECT_EQ(launched, std::vector<std::string>{desktop + "/b"});
+    EXPECT_EQ(launched, std::vector<std::string>{Join(desktop, "b")});
 
     choice = 1;
     rightClick();
@@ -459,7 +462,7 @@ TEST_F(ShellControlsTest, InPlaceRenameRenamesOnDiskOrReportsTheRefusal)
     changes = 0;
     EXPECT_TRUE(model->setData(child(tree, top(tree), QStringLiteral("a")), QStringLiteral("zed")));
     EXPECT_TRUE(fs::is_directory(desktop + "/zed/inner"));
-    EXPECT_EQ(tree.Path(), q(desktop + "/zed"));
+    EXPECT_EQ(tree.Path(), q(Join(desktop, "zed")));
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(children(tree, top(tree)),
               (QStringList{kMyComputer, kHome, QStringLiteral("b"), QStringLiteral("zed")}));
@@ -479,13 +482,16 @@ TEST_F(ShellControlsTest, InPlaceRenameRenamesOnDiskOrReportsTheRefusal)
                           std::string("%s に名前を変更できませんでした。").replace(0, 2, "zed")});
     EXPECT_TRUE(child(tree, top(tree), QStringLiteral("b")).isValid());
     EXPECT_TRUE(fs::is_directory(desktop + "/b"));
-    EXPECT_EQ(tree.Path(), q(desktop + "/zed"));
+    EXPECT_EQ(tree.Path(), q(Join(desktop, "zed")));
 }
 
 // A folder name in another encoding than UTF-8 shows with U+FFFD in the
 // tree; that text names no folder and is never written back as its name.
 TEST_F(ShellControlsTest, ANameThatIsNoUtf8IsNeverWrittenBack)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names are UTF-16: none is unreadable as text";
+#endif
     const std::string latin1 = "photo\xE9t\xE9";
     fs::create_directories(desktop + "/" + latin1 + "/inner");
     std::vector<std::string> errors;
@@ -536,7 +542,7 @@ TEST_F(ShellControlsTest, ANameThatIsNoUtf8IsNeverWrittenBack)
     EXPECT_EQ(errors.size(), 1u);
     // Now the folder is selectable like any other.
     tree.setCurrentIndex(child(tree, top(tree), QStringLiteral("photété")));
-    EXPECT_EQ(tree.Path(), q(desktop + "/photété"));
+    EXPECT_EQ(tree.Path(), q(Join(desktop, "photété")));
 }
 
 TEST_F(ShellControlsTest, FolderResolutionAcceptsMixedSeparatorsAndMovesNothing)
@@ -553,7 +559,7 @@ TEST_F(ShellControlsTest, FolderResolutionAcceptsMixedSeparatorsAndMovesNothing)
     } catch (const horumina::EShellPathError& e) {
         EXPECT_EQ(std::string(e.what()), "Error setting path: \"" + desktop + "\\backupfolder\"");
     }
-    EXPECT_EQ(tree.Path(), q(desktop + "/b"));
+    EXPECT_EQ(tree.Path(), q(Join(desktop, "b")));
     EXPECT_EQ(changes, 0);
 }
 
@@ -579,9 +585,9 @@ TEST_F(ShellControlsTest, FolderBoxValueIsTheSelectedItemsPath)
     };
     const Case cases[] = {
         {"My Computer", rowOf(FolderKind::MyComputer), kMyComputer, 1},
-        {"the root drive", rowOf(FolderKind::Drive, "/"), QStringLiteral("/"), 2},
-        {"the home folder", rowOf(FolderKind::Home), q(home), 1},
-        {"a desktop folder", rowOf(FolderKind::Folder, desktop + "/b"), q(desktop + "/b"), 1},
+        {"the root drive", rowOf(FolderKind::Drive, TestDrive()), q(TestDrive()), 2},
+        {"the home folder", rowOf(FolderKind::Home), q(testsupport::PathText(fs::path(desktop).parent_path())), 1},
+        {"a desktop folder", rowOf(FolderKind::Folder, Join(desktop, "b")), q(Join(desktop, "b")), 1},
         {"the Desktop", 0, q(desktop), 0},
     };
     for (const Case& c : cases) {
@@ -592,8 +598,8 @@ TEST_F(ShellControlsTest, FolderBoxValueIsTheSelectedItemsPath)
         EXPECT_EQ(box.LevelAt(c.row), c.level);
         EXPECT_FALSE(box.itemIcon(c.row).isNull());
     }
-    EXPECT_LT(rowOf(FolderKind::MyComputer), rowOf(FolderKind::Drive, "/"));
-    EXPECT_LT(rowOf(FolderKind::Drive, "/"), rowOf(FolderKind::Home));
+    EXPECT_LT(rowOf(FolderKind::MyComputer), rowOf(FolderKind::Drive, TestDrive()));
+    EXPECT_LT(rowOf(FolderKind::Drive, TestDrive()), rowOf(FolderKind::Home));
     box.setCurrentIndex(-1);
     EXPECT_EQ(box.Path(), QString());
 }

@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "support/TestSupport.h"
 
+#include "shell/ShellNamespace.h"
 #include "shell/TShellTreeView.h"
 
 #include <QAbstractButton>
@@ -89,6 +90,20 @@ void AppTest::TearDown()
     EndProgram();
     // No top-level window may outlive its test.
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << QApplication::topLevelWidgets().size();
+}
+
+std::string TestDrive()
+{
+    return testsupport::PathText(testsupport::FromPathText(TestDesktop()).root_path());
+}
+
+QString TestDriveName()
+{
+    using namespace horumina::shell;
+    for (const ShellFolder& drive : ListChildren(ResolveRoot("rfMyComputer"), false))
+        if (drive.path == TestDrive())
+            return QString::fromStdString(drive.displayName);
+    return {};
 }
 
 QModelIndex TreeChild(TShellTreeView* tree, const QModelIndex& parent, const QString& name)

@@ -83,6 +83,10 @@ std::string TestHome();
 // The desktop folder that the program shows: in TestHome() on POSIX, the
 // system's known folder on Windows. Each AppTest empties it.
 std::string TestDesktop();
+// The drive that holds the desktop folder ("/" on POSIX, "C:\\" on Windows)
+// and the name the folder controls show for it below My Computer.
+std::string TestDrive();
+QString TestDriveName();
 
 class TShellTreeView;
 class QModelIndex;
