@@ -1,16 +1,37 @@
-#include "app/Application.h"
-#include "errors/Errors.h"
-#include "support/GuiTest.h"
-#include "app/Placement.h"
-#include "app/TForm.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "app/Application.h"
+#include "app/Placement.h"
+#include "app/TForm.h"
+#include "errors/Errors.h"
+#include "support/GuiTest.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+
+namespace {
+// Ends an event loop that would otherwise wait for ever, and says so.
+class LoopGuard {
+public:
+    LoopGuard()
+    {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            timedOut_ = true;
+            QApplication::quit();
+        });
+        timer_.start(5000);
+    }
+    bool timedOut() const { return timedOut_; }
+
+private:
+    QTimer timer_;
+    bool timedOut_ = false;
+};
+}  // namespace
 
 TEST(ErrorBoxText, AddsAFullStopAfterCharactersAboveIt)
 {
@@ -19,7 +40,7 @@ TEST(ErrorBoxText, AddsAFullStopAfterCharactersAboveIt)
     };
     const Case cases[] = {
         {QStringLiteral("ストリームへの書き込みエラー"), QStringLiteral("ストリームへの書き込みエラー.")},
-        {QStringLiteral("I/O エラー (183)"), QStringLiteral("I/O エラー (183)")},      // ")" lies below "."
+        {QStringLiteral("I/O エラー (183)"), QStringLiteral("I/O エラー (183)")},  // ")" lies below "."
         {QStringLiteral("Error setting path: \"C:\\x\""), QStringLiteral("Error setting path: \"C:\\x\"")},
         {QStringLiteral("done."), QStringLiteral("done.")},
         {QStringLiteral("ends in a slash/"), QStringLiteral("ends in a slash/.")},  // "/" is 2F
@@ -40,7 +61,8 @@ TEST_F(ApplicationTest, StartsWithTheTitleAndTwoWindowsOfWhichOnlyTheMainOneShow
     ASSERT_NE(Form1, nullptr);
     ASSERT_NE(Form3, nullptr);
     EXPECT_EQ(Application->MainForm(), Form1);
-    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("ファイルまたはフォルダごとのバックアップ自動ファイル作成"));
+    EXPECT_EQ(Form1->windowTitle(),
+              QStringLiteral("ファイルまたはフォルダごとのバックアップ自動ファイル作成"));
     EXPECT_EQ(Form3->windowTitle(), QStringLiteral("バックアップするフォルダを選んでください"));
     EXPECT_EQ(Form1->size(), QSize(792, 566));
     EXPECT_EQ(Form3->size(), QSize(342, 386));
@@ -77,16 +99,9 @@ TEST_F(ApplicationTest, ClosingTheMainWindowEndsTheProgramWhileTheChooserIsShown
         Form3->show();
         Form1->close();
     });
-    bool timedOut = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        timedOut = true;
-        QApplication::quit();
-    });
-    guard.start(5000);
+    const LoopGuard guard;
     Application->Run();
-    EXPECT_FALSE(timedOut);
+    EXPECT_FALSE(guard.timedOut());
 }
 
 // Where a window's outer frame goes on its first showing, from the frame's
@@ -216,16 +231,9 @@ TEST_F(ApplicationTest, AnErrorThatWentThroughTheToolkitEndsTheEventLoopAfterIts
     widget.show();
     BoxCloser closer;
     QTimer::singleShot(0, [&] { QTest::mouseClick(&widget, Qt::LeftButton); });
-    bool timedOut = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        timedOut = true;
-        QApplication::quit();
-    });
-    guard.start(5000);
+    const LoopGuard guard;
     EXPECT_EQ(QApplication::exec(), 1);
-    EXPECT_FALSE(timedOut);
+    EXPECT_FALSE(guard.timedOut());
     EXPECT_EQ(closer.texts(), std::vector<QString>{QStringLiteral("ストリームへの書き込みエラー.")});
 }
 

@@ -3,13 +3,13 @@
 // afterwards: the file they already had must never be lost or half-written,
 // and nothing may be left behind in the folder.
 
-#include "app/Application.h"
-#include "support/GuiTest.h"
-#include "support/TestSupport.h"
-#include "shell/TShellComboBox.h"
-#include "shell/TShellTreeView.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "app/Application.h"
+#include "shell/TShellComboBox.h"
+#include "shell/TShellTreeView.h"
+#include "support/GuiTest.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -67,7 +67,8 @@ std::string describe(const Listing& l)
 {
     std::ostringstream out;
     for (const auto& [name, content] : l)
-        out << "  " << name << " (" << (content == "<dir>" ? std::string("folder") : std::to_string(content.size()) + " bytes")
+        out << "  " << name << " ("
+            << (content == "<dir>" ? std::string("folder") : std::to_string(content.size()) + " bytes")
             << ")\n";
     return out.str();
 }
@@ -82,16 +83,20 @@ QString cannotCreate(const QString& path)
 QString cannotEncode(const QString& character, const char* code)
 {
     return QStringLiteral("文字 「") + character + QStringLiteral("」(") + QString::fromLatin1(code) +
-           QStringLiteral(") はバッチファイルの文字コード (Shift-JIS) で表せないため、ファイルを作成しませんでした.");
+           QStringLiteral(
+               ") はバッチファイルの文字コード (Shift-JIS) で表せないため、ファイルを作成しませんでした.");
 }
 QString unreadable(const QString& path)
 {
     return QStringLiteral("パス ") + path +
-           QStringLiteral(" には文字として読めない名前があるため、このフォルダは使えません。"
-                          "名前を変えてください.");
+           QStringLiteral(
+               " には文字として読めない名前があるため、このフォルダは使えません。"
+               "名前を変えてください.");
 }
-const QString kSourceLineBreak = QStringLiteral("バックアップ対象のパスに改行が含まれているため、追加しませんでした.");
-const QString kDestinationLineBreak = QStringLiteral("保存先のパスに改行が含まれているため、追加しませんでした.");
+const QString kSourceLineBreak =
+    QStringLiteral("バックアップ対象のパスに改行が含まれているため、追加しませんでした.");
+const QString kDestinationLineBreak =
+    QStringLiteral("保存先のパスに改行が含まれているため、追加しませんでした.");
 
 // The script the user saved last time, on the desktop before every row.
 const std::string kEarlier = "XCOPY \"C:\\old\" \"D:\\old\" /D /C /S /I\r\n";
@@ -343,7 +348,8 @@ std::vector<Row> Rows()
          .destination = QStringLiteral("D:\\") + QString(4997, u'd'),
          .seen = {{QStringLiteral("MessageBox"), saved}},
          .savedAs = "backup.bat",
-         .bytes = "XCOPY \"" + longSourceBytes() + "\" \"D:\\" + std::string(4997, 'd') + "\" /D /C /S /I\r\n"},
+         .bytes =
+             "XCOPY \"" + longSourceBytes() + "\" \"D:\\" + std::string(4997, 'd') + "\" /D /C /S /I\r\n"},
         // Beyond the 32,767 characters that a line edit takes by default.
         {.name = "PasteOf40003CharactersIsNotCut",
          .source = QStringLiteral("C:\\") + QString(40000, u's'),
@@ -355,7 +361,8 @@ std::vector<Row> Rows()
          .scriptName = longName,
          .source = QStringLiteral("C:\\data"),
          .destination = QStringLiteral("D:\\backup"),
-         .seen = {{QStringLiteral("ErrorBox"), cannotCreate(QStringLiteral("{D}\\") + longName + QStringLiteral(".bat"))}}},
+         .seen = {{QStringLiteral("ErrorBox"),
+                   cannotCreate(QStringLiteral("{D}\\") + longName + QStringLiteral(".bat"))}}},
         // Names that look like markup reach the boxes as typed.
         {.name = "TagLikeScriptNameIsShownAsTyped",
          .scriptName = QStringLiteral("<b>x</b>"),
@@ -421,18 +428,21 @@ std::vector<Row> Rows()
          .meanwhile =
              [](BadInputTest& t) {
 #ifdef _WIN32
-                 GTEST_SKIP() << "the tree's watch holds the folder open: Windows keeps it, pending deletion, and reports no change";
+                 GTEST_SKIP() << "the tree's watch holds the folder open: Windows keeps it, pending "
+                                 "deletion, and reports no change";
 #endif
                  TShellTreeView* tree = Form1->ShellTreeView1;
                  const QModelIndex top = tree->model()->index(0, 0);
                  const fs::path folder = FromPathText(Join(t.Desktop(), "保存先"));
                  fs::create_directories(folder / "2024");
-                 ASSERT_TRUE(QTest::qWaitFor([&] { return TreeChild(tree, top, QStringLiteral("保存先")).isValid(); }));
+                 ASSERT_TRUE(QTest::qWaitFor(
+                     [&] { return TreeChild(tree, top, QStringLiteral("保存先")).isValid(); }));
                  ASSERT_TRUE(TreeSelect(tree, {QStringLiteral("保存先"), QStringLiteral("2024")}).isValid());
                  ASSERT_EQ(Form1->Edit3->text(), q(testsupport::PathText(folder / "2024")));
                  ASSERT_EQ(tree->WatchedFolder(), q(testsupport::PathText(folder / "2024")));
                  fs::remove_all(folder);
-                 EXPECT_TRUE(QTest::qWaitFor([&] { return !TreeChild(tree, top, QStringLiteral("保存先")).isValid(); }));
+                 EXPECT_TRUE(QTest::qWaitFor(
+                     [&] { return !TreeChild(tree, top, QStringLiteral("保存先")).isValid(); }));
                  EXPECT_EQ(tree->currentIndex(), top);
                  EXPECT_EQ(Form1->Edit3->text(), q(t.Desktop()));
              },
@@ -444,7 +454,8 @@ std::vector<Row> Rows()
          .destination = QStringLiteral("D:\\backup"),
          .foldersAtStart = {"USBメモリ"},
          .scriptFolderItem = "USBメモリ",
-         .meanwhile = [](BadInputTest& t) { t.FillDiskLeavingOnePage(FromPathText(Join(t.Desktop(), "USBメモリ"))); },
+         .meanwhile =
+             [](BadInputTest& t) { t.FillDiskLeavingOnePage(FromPathText(Join(t.Desktop(), "USBメモリ"))); },
          .seen = {{QStringLiteral("ErrorBox"), kWriteError}}},
         // A "\\" inside a Linux folder name is part of the name: "a\\b" is
         // another folder than "b" inside "a", for the tree, フォルダ作成 and 作成.
@@ -612,12 +623,13 @@ TEST_P(BadInputTest, WhatTheUserSeesAndWhatStaysOnDisk)
     // through, and a refused entry leaves both texts alone.
     const QString source = Form1->Edit2->text();
     const QString destination = Form1->Edit3->text();
-    EXPECT_EQ(Form1->Memo1->Text(), row.refusedAtDecide ? QString()
-                                                        : QStringLiteral("XCOPY \"") + source + QStringLiteral("\" \"") +
-                                                              destination + QStringLiteral("\" /D /C /S /I\r\n"));
-    EXPECT_EQ(Form1->Memo2->Text(), row.refusedAtDecide
+    EXPECT_EQ(Form1->Memo1->Text(), row.refusedAtDecide
                                         ? QString()
-                                        : source + QStringLiteral("  --->  ") + destination + QStringLiteral("\r\n"));
+                                        : QStringLiteral("XCOPY \"") + source + QStringLiteral("\" \"") +
+                                              destination + QStringLiteral("\" /D /C /S /I\r\n"));
+    EXPECT_EQ(Form1->Memo2->Text(), row.refusedAtDecide ? QString()
+                                                        : source + QStringLiteral("  --->  ") + destination +
+                                                              QStringLiteral("\r\n"));
 
     Listing expected = before;
     if (!row.savedAs.empty())
@@ -632,4 +644,6 @@ TEST_P(BadInputTest, WhatTheUserSeesAndWhatStaysOnDisk)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadInputTest, ::testing::ValuesIn(Rows()),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -1,9 +1,9 @@
 // The source folder chooser, driven through its buttons.
 
-#include "support/GuiTest.h"
-#include "shell/TShellTreeView.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "shell/TShellTreeView.h"
+#include "support/GuiTest.h"
 
 #include <QApplication>
 #include <QTest>
@@ -57,7 +57,10 @@ TEST_F(ChooserTest, LaysOutItsControls)
         {Form3->Button2, {16, 3, 95, 28}, QStringLiteral("お気に入り"), true},
         {Form3->Button3, {120, 3, 97, 28}, QStringLiteral("アプリのデータ"), true},
         {Form3->Button4, {224, 3, 97, 28}, QStringLiteral("デスクトップ"), true},
-        {Form3->Button5, {15, 35, 306, 26}, QStringLiteral("OutlookExpressなどのデータを保存（2000/XPのみ)"), true},
+        {Form3->Button5,
+         {15, 35, 306, 26},
+         QStringLiteral("OutlookExpressなどのデータを保存（2000/XPのみ)"),
+         true},
         {Form3->Button6, {20, 350, 136, 26}, QStringLiteral("決定！"), false},
         {Form3->Button7, {200, 350, 121, 26}, QStringLiteral("キャンセル"), false},
     };
@@ -105,7 +108,8 @@ TEST_F(ChooserTest, DecideWithADriveGivesItsRootWithTheSeparator)
 TEST_F(ChooserTest, QuickRootsRebuildOnlyWhenTheRootChanges)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "on Windows the application data folder is the system's known folder, not one the test makes";
+    GTEST_SKIP()
+        << "on Windows the application data folder is the system's known folder, not one the test makes";
 #endif
     fs::create_directories(fs::path(desktop) / "a" / "b");
     press(Form3->Button4);  // デスクトップ
@@ -130,7 +134,8 @@ TEST_F(ChooserTest, QuickRootsRebuildOnlyWhenTheRootChanges)
 TEST_F(ChooserTest, AMissingSpecialFolderNamesItselfAndTheTreeFallsBack)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "on Windows the application data folder is the system's known folder, not one the test makes";
+    GTEST_SKIP()
+        << "on Windows the application data folder is the system's known folder, not one the test makes";
 #endif
     fs::remove_all(fs::path(home) / ".config");
     press(Form3->Button4);

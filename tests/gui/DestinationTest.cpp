@@ -1,9 +1,9 @@
 // The destination folder: the main window's tree and フォルダ作成.
 
+#include "Unit1.h"
+#include "shell/TShellTreeView.h"
 #include "support/GuiTest.h"
 #include "support/TestSupport.h"
-#include "shell/TShellTreeView.h"
-#include "Unit1.h"
 
 #include <QApplication>
 #include <QTest>
@@ -96,7 +96,8 @@ TEST_F(DestinationTest, RefusedCreationShowsTheIoErrorAndChangesNothing)
     };
     const Case cases[] = {
         {"an existing name", q(desktop), QStringLiteral("exists"), QStringLiteral("I/O エラー (183)")},
-        {"an empty name names the destination itself", q(desktop), QString(), QStringLiteral("I/O エラー (183)")},
+        {"an empty name names the destination itself", q(desktop), QString(),
+         QStringLiteral("I/O エラー (183)")},
         {"a missing parent", q(desktop) + QStringLiteral("\\missing"), QStringLiteral("x"),
          QStringLiteral("不正なファイル名です.")},
     };
@@ -126,7 +127,8 @@ TEST_F(DestinationTest, AnEmptyDestinationMakesTheFolderAtTheRoot)
         EXPECT_EQ(closer.texts(), std::vector<QString>{QStringLiteral("\\") + q(name) + kCreated});
         EXPECT_EQ(Form1->Edit3->text(), QStringLiteral("\\") + q(name));
     } else {
-        EXPECT_EQ(closer.texts(), std::vector<QString>{QStringLiteral("ファイルへのアクセスが拒否されました.")});
+        EXPECT_EQ(closer.texts(),
+                  std::vector<QString>{QStringLiteral("ファイルへのアクセスが拒否されました.")});
     }
 }
 

@@ -1,13 +1,13 @@
 // The main window driven through its widgets, as a user would.
 
-#include "app/Application.h"
-#include "support/GuiTest.h"
-#include "support/TestSupport.h"
-#include "shell/TShellComboBox.h"
-#include "shell/TShellTreeView.h"
-#include "script/TrialRun.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "app/Application.h"
+#include "script/TrialRun.h"
+#include "shell/TShellComboBox.h"
+#include "shell/TShellTreeView.h"
+#include "support/GuiTest.h"
+#include "support/TestSupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -97,10 +97,16 @@ TEST_F(MainWindowTest, EveryControlHasItsNamePlaceSizeAndStartText)
     };
     const Row rows[] = {
         {"Label7", nullptr, {56, 8, 275, 12}, QStringLiteral("操作方法：(1)～(6)まで順番に操作すればOKです")},
-        {"Label1", nullptr, {8, 24, 321, 12}, QStringLiteral("（１）作成する実行ファイルの場所とファイル名を指定してください")},
+        {"Label1",
+         nullptr,
+         {8, 24, 321, 12},
+         QStringLiteral("（１）作成する実行ファイルの場所とファイル名を指定してください")},
         {"ShellComboBox1", nullptr, {16, 40, 153, 22}, QString()},
         {"Edit1", nullptr, {168, 40, 201, 20}, QStringLiteral("backup")},
-        {"Label2", nullptr, {8, 72, 363, 12}, QStringLiteral("（２）バックアップしたいファイルを選んでください。（対象の選択をクリック)")},
+        {"Label2",
+         nullptr,
+         {8, 72, 363, 12},
+         QStringLiteral("（２）バックアップしたいファイルを選んでください。（対象の選択をクリック)")},
         {"Edit2", nullptr, {16, 88, 353, 20}, QString()},
         {"Label8", nullptr, {40, 116, 122, 12}, QStringLiteral("バックアップ対象の選択")},
         {"Button6", nullptr, {176, 112, 73, 17}, QStringLiteral("フォルダ")},
@@ -114,25 +120,54 @@ TEST_F(MainWindowTest, EveryControlHasItsNamePlaceSizeAndStartText)
         {"Button2", nullptr, {272, 384, 97, 25}, QStringLiteral("選択決定")},
         {"Label4", nullptr, {8, 392, 210, 12}, QStringLiteral("（４）選択決定ボタンを押してください　－→")},
         {"GroupBox1", nullptr, {400, 16, 377, 385}, QStringLiteral("オプション（通常はいじらなくてOKです)")},
-        {"Label5", nullptr, {8, 416, 704, 12}, QStringLiteral("（５）保存するファイルの個数だけ（２）～（４）を繰り返してください。以下に表示されたものだけでOKであれば「作成｣ボタンをクリックしてください")},
+        {"Label5",
+         nullptr,
+         {8, 416, 704, 12},
+         QStringLiteral("（５）保存するファイルの個数だけ（２）～（４）を繰り返してください。以下に表示された"
+                        "ものだけでOKであれば「作成｣ボタンをクリックしてください")},
         {"Memo2", nullptr, {16, 432, 697, 89}, QString()},
         {"Memo1", nullptr, {24, 432, 625, 89}, QString()},
         {"Button1", nullptr, {720, 432, 49, 25}, QStringLiteral("作成")},
         {"Button4", nullptr, {720, 464, 49, 25}, QStringLiteral("クリア")},
         {"Button8", nullptr, {720, 496, 49, 25}, QStringLiteral("確認")},
-        {"Label6", nullptr, {8, 536, 689, 16}, QStringLiteral("（６）使用方法は、このマーク　　　　　　で(1)に設定したファイル名のものをダブルクリックするだけです！")},
+        {"Label6",
+         nullptr,
+         {8, 536, 689, 16},
+         QStringLiteral("（６）使用方法は、このマーク　　　　　　で(1)"
+                        "に設定したファイル名のものをダブルクリックするだけです！")},
         {"Image1", nullptr, {216, 528, 33, 33}, QString()},
-        {"CheckBox1", nullptr, {424, 32, 337, 25}, QStringLiteral("送り側の日付が受け側の日付より新しいファイルだけをコピー")},
+        {"CheckBox1",
+         nullptr,
+         {424, 32, 337, 25},
+         QStringLiteral("送り側の日付が受け側の日付より新しいファイルだけをコピー")},
         {"CheckBox2", nullptr, {424, 56, 337, 25}, QStringLiteral("エラーが発生しても，コピーを続ける")},
-        {"CheckBox3", nullptr, {424, 82, 337, 25}, QStringLiteral("コピー中に送り側と受け側の全ファイル名を表示")},
-        {"CheckBox5", nullptr, {424, 108, 337, 25}, QStringLiteral("確認メッセージなしにファイルを上書きする")},
-        {"CheckBox6", nullptr, {424, 135, 297, 25}, QStringLiteral("ファイルを作成する前に確認メッセージを出す")},
-        {"CheckBox7", nullptr, {424, 162, 305, 25}, QStringLiteral("空の場合を除いてディレクトリとサブディレクトリをコピー")},
-        {"CheckBox4", nullptr, {424, 186, 329, 25}, QStringLiteral("受け側に存在するファイルだけをコピーする")},
+        {"CheckBox3",
+         nullptr,
+         {424, 82, 337, 25},
+         QStringLiteral("コピー中に送り側と受け側の全ファイル名を表示")},
+        {"CheckBox5",
+         nullptr,
+         {424, 108, 337, 25},
+         QStringLiteral("確認メッセージなしにファイルを上書きする")},
+        {"CheckBox6",
+         nullptr,
+         {424, 135, 297, 25},
+         QStringLiteral("ファイルを作成する前に確認メッセージを出す")},
+        {"CheckBox7",
+         nullptr,
+         {424, 162, 305, 25},
+         QStringLiteral("空の場合を除いてディレクトリとサブディレクトリをコピー")},
+        {"CheckBox4",
+         nullptr,
+         {424, 186, 329, 25},
+         QStringLiteral("受け側に存在するファイルだけをコピーする")},
         {"CheckBox8", nullptr, {424, 214, 305, 25}, QStringLiteral("読み取り専用ファイルでも上書き")},
         {"CheckBox9", nullptr, {424, 241, 305, 25}, QStringLiteral("コピー中にファイル名を非表示")},
         {"CheckBox10", nullptr, {424, 268, 305, 25}, QStringLiteral("短い名前を生成してコピー")},
-        {"CheckBox12", "GroupBox1", {24, 284, 337, 17}, QStringLiteral("受けフォルダがないとき，ディレクトリとして作成してコピーする")},
+        {"CheckBox12",
+         "GroupBox1",
+         {24, 284, 337, 17},
+         QStringLiteral("受けフォルダがないとき，ディレクトリとして作成してコピーする")},
         {"CheckBox13", "GroupBox1", {25, 310, 326, 21}, QStringLiteral("隠しファイルもコピーする")},
         {"CheckBox11", "GroupBox1", {24, 357, 297, 17}, QStringLiteral("確認のために一時停止を入れる")},
     };
@@ -163,8 +198,9 @@ TEST_F(MainWindowTest, LookFollowsTheWindowDescription)
 {
     // Every field is cream on the screen; the folder box closed and open.
     const QColor cream(255, 251, 240);
-    for (QWidget* field : std::initializer_list<QWidget*>{Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Edit4,
-                                                          Form1->Memo2, Form1->ShellTreeView1, Form1->ShellComboBox1})
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Edit4, Form1->Memo2,
+                                         Form1->ShellTreeView1, Form1->ShellComboBox1})
         EXPECT_EQ(MostCommonColour(field), cream) << field->objectName().toStdString();
     Form1->ShellComboBox1->showPopup();
     ASSERT_TRUE(QTest::qWaitFor([] { return Form1->ShellComboBox1->view()->isVisible(); }));
@@ -241,11 +277,11 @@ TEST_F(MainWindowTest, TabWalksTheControlsInOrder)
 {
     Form1->Button1->setFocus();
     const std::vector<QWidget*> order = {
-        Form1->Button1,   Form1->Edit1,     Form1->ShellComboBox1, Form1->Button2,   Form1->Button3,
-        Form1->Edit2,     Form1->Edit3,     Form1->CheckBox1,      Form1->CheckBox2, Form1->CheckBox3,
-        Form1->CheckBox5, Form1->CheckBox6, Form1->CheckBox7,      Form1->CheckBox8, Form1->CheckBox9,
-        Form1->CheckBox10, Form1->Memo2,    Form1->Button4,        Form1->Button5,   Form1->Edit4,
-        Form1->Button6,   Form1->Button8,   Form1->ShellTreeView1, Form1->CheckBox11, Form1->CheckBox12,
+        Form1->Button1,    Form1->Edit1,     Form1->ShellComboBox1, Form1->Button2,    Form1->Button3,
+        Form1->Edit2,      Form1->Edit3,     Form1->CheckBox1,      Form1->CheckBox2,  Form1->CheckBox3,
+        Form1->CheckBox5,  Form1->CheckBox6, Form1->CheckBox7,      Form1->CheckBox8,  Form1->CheckBox9,
+        Form1->CheckBox10, Form1->Memo2,     Form1->Button4,        Form1->Button5,    Form1->Edit4,
+        Form1->Button6,    Form1->Button8,   Form1->ShellTreeView1, Form1->CheckBox11, Form1->CheckBox12,
         Form1->CheckBox13, Form1->CheckBox4};
     EXPECT_EQ(QApplication::focusWidget(), order.front());
     for (std::size_t i = 1; i <= order.size(); ++i) {
@@ -261,7 +297,8 @@ TEST_F(MainWindowTest, DecideAppendsOneEntryPerPressWithTheOptionsOfThatMoment)
     Form1->Edit2->setText(QStringLiteral("C:\\data\\report.xls"));
     Form1->Edit3->setText(QStringLiteral("D:\\backupfolder"));
     press(Form1->Button2);
-    EXPECT_EQ(Form1->Memo1->Text(), QStringLiteral("XCOPY \"C:\\data\\report.xls\" \"D:\\backupfolder\" /D /C /S /I\r\n"));
+    EXPECT_EQ(Form1->Memo1->Text(),
+              QStringLiteral("XCOPY \"C:\\data\\report.xls\" \"D:\\backupfolder\" /D /C /S /I\r\n"));
     EXPECT_EQ(Form1->Memo2->Text(), QStringLiteral("C:\\data\\report.xls  --->  D:\\backupfolder\r\n"));
 
     // Ticked and cleared again before the press: only the final states count.
@@ -289,7 +326,8 @@ TEST_F(MainWindowTest, DecideAppendsOneEntryPerPressWithTheOptionsOfThatMoment)
     EXPECT_EQ(Form1->Edit3->text(), QStringLiteral("D:\\backupfolder"));
 
     press(Form1->Button2);
-    EXPECT_EQ(Form1->Memo1->Text(), QStringLiteral("XCOPY \"C:\\データ\" \"D:\\backupfolder\" /C /U /S /I\r\nPAUSE\r\n"));
+    EXPECT_EQ(Form1->Memo1->Text(),
+              QStringLiteral("XCOPY \"C:\\データ\" \"D:\\backupfolder\" /C /U /S /I\r\nPAUSE\r\n"));
 }
 
 TEST_F(MainWindowTest, SummaryEditsByTheUserStayAndLaterLinesFollowThem)
@@ -319,7 +357,8 @@ TEST_F(MainWindowTest, CreateWritesTheExactBytesToBackupBatOnTheDesktopAndSaysWh
     Form1->Edit2->setText(QStringLiteral("E:\\x"));
     press(Form1->Button2);
     press(Form1->Button1);
-    EXPECT_EQ(FileBytes(fs::path(desktop) / "backup.bat"), first + "XCOPY \"E:\\x\" \"D:\\\" /D /C /S /I\r\n");
+    EXPECT_EQ(FileBytes(fs::path(desktop) / "backup.bat"),
+              first + "XCOPY \"E:\\x\" \"D:\\\" /D /C /S /I\r\n");
     // The texts stay as they were.
     EXPECT_EQ(Form1->Memo2->Text(), QStringLiteral("C:\\データ  --->  D:\\\r\nE:\\x  --->  D:\\\r\n"));
 
@@ -415,7 +454,9 @@ TEST_F(MainWindowTest, TheToolkitsOwnTextsAreJapanese)
     };
     std::vector<Shown> shown;
     whenTheFileDialogOpens([&](QFileDialog* d) {
-        auto label = [d](const char* name) { return d->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+        auto label = [d](const char* name) {
+            return d->findChild<QLabel*>(QString::fromLatin1(name))->text();
+        };
         auto* buttons = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         shown = {{"title", d->windowTitle()},
                  {"look in", label("lookInLabel")},

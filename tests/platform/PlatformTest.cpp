@@ -44,13 +44,13 @@ TEST(Cp932, RefusesWhatTheCodePageCannotHoldAndNamesIt)
         {"abc\xF0\x9F\x8D\xBA", U'\U0001F37A'},  // beer mug emoji
         {"Ä", U'\u00C4'},
         {"한글", U'\uD55C'},
-        {"ok\xFFno", U'\uFFFD'},               // not UTF-8 at all
-        {"cut \xE3\x83", U'\uFFFD'},           // a sequence cut short
+        {"ok\xFFno", U'\uFFFD'},      // not UTF-8 at all
+        {"cut \xE3\x83", U'\uFFFD'},  // a sequence cut short
         // Look-alikes that would come back as other characters: the yen sign
         // as a backslash would move a path elsewhere.
         {"C:\\a\u00A5b", U'\u00A5'},
         {"\u301C", U'\u301C'},
-        {"\xC0\x80", U'\uFFFD'},           // an overlong NUL, no character at all
+        {"\xC0\x80", U'\uFFFD'},  // an overlong NUL, no character at all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.utf8);
@@ -64,8 +64,9 @@ class DirectoryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-              ("horumina-dir-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir =
+            fs::temp_directory_path() /
+            ("horumina-dir-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -90,7 +91,8 @@ TEST_F(DirectoryTest, CreatesOneLevelAndReportsWindowsCodes)
     };
     const Case cases[] = {
         {"exists already", joined("new"), horumina::platform::error::kAlreadyExists},
-        {"a trailing separator names the folder itself", joined("new\\"), horumina::platform::error::kAlreadyExists},
+        {"a trailing separator names the folder itself", joined("new\\"),
+         horumina::platform::error::kAlreadyExists},
         {"missing parent", joined("missing\\child"), horumina::platform::error::kPathNotFound},
         {"a file on the way", joined("file\\child"), horumina::platform::error::kPathNotFound},
 #ifndef _WIN32
@@ -137,8 +139,10 @@ TEST_F(DirectoryTest, ABackslashInsideANameStaysPartOfTheName)
     EXPECT_EQ(horumina::platform::ListSubfolders(literal, false), std::vector<std::string>{"made-here"});
     EXPECT_TRUE(horumina::platform::HasSubfolders(literal, false));
     EXPECT_TRUE(horumina::platform::RenameFolder(literal + "/made-here", "renamed"));
-    EXPECT_EQ(horumina::platform::ReplaceFileAtomically(literal + "\\backup.bat", "x"), horumina::platform::WriteResult::Ok);
-    EXPECT_EQ(horumina::platform::LaunchArguments({horumina::platform::Launch::Kind::OpenWithSystem, literal + "\\backup.bat"}),
+    EXPECT_EQ(horumina::platform::ReplaceFileAtomically(literal + "\\backup.bat", "x"),
+              horumina::platform::WriteResult::Ok);
+    EXPECT_EQ(horumina::platform::LaunchArguments(
+                  {horumina::platform::Launch::Kind::OpenWithSystem, literal + "\\backup.bat"}),
               (std::vector<std::string>{"xdg-open", literal + "/backup.bat"}));
     EXPECT_TRUE(fs::is_directory(dir / "a\\b" / "renamed"));
     EXPECT_TRUE(fs::is_regular_file(dir / "a\\b" / "backup.bat"));

@@ -34,8 +34,8 @@ TEST(CopyOptions, StartStatesTickExactlyTheFourUsualSwitches)
 
 TEST(CopyOptions, TableIsInComposerOrderWithThePauseOptionLast)
 {
-    const char* controls[] = {"CheckBox1", "CheckBox2", "CheckBox3",  "CheckBox4",  "CheckBox5",
-                              "CheckBox6", "CheckBox7", "CheckBox8",  "CheckBox9",  "CheckBox10",
+    const char* controls[] = {"CheckBox1",  "CheckBox2",  "CheckBox3", "CheckBox4", "CheckBox5",
+                              "CheckBox6",  "CheckBox7",  "CheckBox8", "CheckBox9", "CheckBox10",
                               "CheckBox12", "CheckBox13", "CheckBox11"};
     const char* switches[] = {" /D", " /C", " /F", " /U", " /Y", " /P", " /S",
                               " /R", " /Q", " /N", " /I", " /H", ""};

@@ -55,8 +55,8 @@ TEST_F(NewFolderTest, CreatesOneLevelAndRaisesTheSystemsCodeOtherwise)
         int code;
     };
     const Case cases[] = {
-        {made, 183},                                                         // exists already
-        {ComposeNewFolderPath(made + "\\missing", "inner"), 3},              // no parent
+        {made, 183},                                             // exists already
+        {ComposeNewFolderPath(made + "\\missing", "inner"), 3},  // no parent
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -67,7 +67,7 @@ TEST(PathCharacters, EntryPathsNameTheFirstRefusedCharacterOfTheRightPath)
         {u"C:\\\U0001F37A", u"D:\\", std::nullopt, 0},  // a pair is one character
         {u"C:\\a\r\nb", u"D:\\", Path::Source, U'\r'},
         {u"C:\\a", u"D:\\\"b\"", Path::Destination, U'"'},
-        {u"C:\\a\x001A", u"D:\\\n", Path::Source, 0x1A},  // the source first
+        {u"C:\\a\x001A", u"D:\\\n", Path::Source, 0x1A},                              // the source first
         {std::u16string(u"C:\\") + char16_t(0xD83C), u"D:\\", Path::Source, 0xD83C},  // high at the end
         {std::u16string(u"C:\\") + char16_t(0xDF7A) + u"x", u"D:\\", Path::Source, 0xDF7A},  // low alone
         {u"C:\\a", std::u16string(u"D:\\") + char16_t(0xD83C) + u"x", Path::Destination, 0xD83C},
@@ -82,7 +82,8 @@ TEST(PathCharacters, EntryPathsNameTheFirstRefusedCharacterOfTheRightPath)
             ASSERT_TRUE(c.path) << e.what();
             EXPECT_EQ(e.character(), c.character);
             EXPECT_EQ(std::string(e.what()),
-                      horumina::EPathCharacterError(*c.path, *PathCharacterRefusal(c.character), c.character).what());
+                      horumina::EPathCharacterError(*c.path, *PathCharacterRefusal(c.character), c.character)
+                          .what());
         }
     }
 }

@@ -49,8 +49,8 @@ TEST(ScriptComposer, OneEntryAppendsExactlyTheEntryAndTheSummaryLine)
          "a  --->  b\r\nここでいったん途中経過の表示\r\n", 13 + 36 + 7 + 2, 12 + 30},
         // A drive root keeps its backslash right before the closing quote;
         // quotes and blanks inside a path go in without escaping.
-        {"odd paths pass unchanged", "C:\\", "D:\\a \"b\"", TCopyOptions{}, "XCOPY \"C:\\\" \"D:\\a \"b\"\"\r\n",
-         "C:\\  --->  D:\\a \"b\"\r\n", 24, 21},
+        {"odd paths pass unchanged", "C:\\", "D:\\a \"b\"", TCopyOptions{},
+         "XCOPY \"C:\\\" \"D:\\a \"b\"\"\r\n", "C:\\  --->  D:\\a \"b\"\r\n", 24, 21},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

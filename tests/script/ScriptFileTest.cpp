@@ -10,12 +10,7 @@
 #include <string>
 
 #ifndef _WIN32
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
-#include <functional>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -23,6 +18,11 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
 #endif
 
 using namespace horumina;
@@ -37,10 +37,10 @@ TEST(ScriptPath, FolderBackslashNameDotBatWithNothingMerged)
     };
     const Case cases[] = {
         {"C:\\Users\\me\\Desktop", "backup", "C:\\Users\\me\\Desktop\\backup.bat"},
-        {"C:\\", "backup", "C:\\\\backup.bat"},          // a drive root: two backslashes
-        {"C:\\work", "", "C:\\work\\.bat"},             // empty name
+        {"C:\\", "backup", "C:\\\\backup.bat"},  // a drive root: two backslashes
+        {"C:\\work", "", "C:\\work\\.bat"},      // empty name
         {"C:\\work", "backup.bat", "C:\\work\\backup.bat.bat"},
-        {"", "backup", "\\backup.bat"},                 // nothing selected
+        {"", "backup", "\\backup.bat"},  // nothing selected
         {"マイ コンピュータ", "backup", "マイ コンピュータ\\backup.bat"},
         {" C:\\My Docs ", " my backup ", " C:\\My Docs \\ my backup .bat"},
     };
@@ -75,7 +75,8 @@ protected:
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '-');
         dir = fs::temp_directory_path() /
-              ("horumina-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + name);
+              ("horumina-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               name);
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -90,7 +91,10 @@ protected:
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    std::size_t entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator())); }
+    std::size_t entries() const
+    {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    }
 
     fs::path dir;
 };
@@ -122,8 +126,8 @@ TEST_F(ScriptFileTest, CreationErrorsNameTheScriptPathAsComposed)
     fs::create_directory(dir / "taken.bat");
     const std::string cases[] = {
         ComposeScriptPath((dir / "missing").string(), "backup"),  // folder missing
-        scriptPath("taken"),                                       // a directory at the path
-        ComposeScriptPath("マイ コンピュータ", "backup"),             // a display name, no folder
+        scriptPath("taken"),                                      // a directory at the path
+        ComposeScriptPath("マイ コンピュータ", "backup"),         // a display name, no folder
     };
     for (const std::string& path : cases) {
         SCOPED_TRACE(path);
@@ -407,5 +411,7 @@ TEST_P(SaveTest, WhatTheSaveKeepsRefusesAndLeaves)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SaveTest, ::testing::ValuesIn(SaveRows()),
-                         [](const ::testing::TestParamInfo<SaveRow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SaveRow>& info) {
+                             return std::string(info.param.name);
+                         });
 #endif

@@ -2,13 +2,13 @@
 // drive them, against the temporary home of the widget tests.
 
 #include "errors/Errors.h"
-#include "support/GuiTest.h"
-#include "support/TestSupport.h"
 #include "shell/ShellErrorSink.h"
 #include "shell/ShellNamespace.h"
 #include "shell/ShellTreeModel.h"
 #include "shell/TShellComboBox.h"
 #include "shell/TShellTreeView.h"
+#include "support/GuiTest.h"
+#include "support/TestSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
@@ -189,7 +189,8 @@ TEST_F(ShellControlsTest, SelectedPathOfEachKindOfFolder)
     const Case cases[] = {
         {"the Desktop", top(tree), q(desktop)},
         {"a folder", child(tree, top(tree), QStringLiteral("a")), q(Join(desktop, "a"))},
-        {"the home folder", child(tree, top(tree), kHome), q(testsupport::PathText(fs::path(desktop).parent_path()))},
+        {"the home folder", child(tree, top(tree), kHome),
+         q(testsupport::PathText(fs::path(desktop).parent_path()))},
         {"the root drive", child(tree, computer, TestDriveName()), q(TestDrive())},
         {"My Computer", computer, kMyComputer},
     };
@@ -586,7 +587,8 @@ TEST_F(ShellControlsTest, FolderBoxValueIsTheSelectedItemsPath)
     const Case cases[] = {
         {"My Computer", rowOf(FolderKind::MyComputer), kMyComputer, 1},
         {"the root drive", rowOf(FolderKind::Drive, TestDrive()), q(TestDrive()), 2},
-        {"the home folder", rowOf(FolderKind::Home), q(testsupport::PathText(fs::path(desktop).parent_path())), 1},
+        {"the home folder", rowOf(FolderKind::Home),
+         q(testsupport::PathText(fs::path(desktop).parent_path())), 1},
         {"a desktop folder", rowOf(FolderKind::Folder, Join(desktop, "b")), q(Join(desktop, "b")), 1},
         {"the Desktop", 0, q(desktop), 0},
     };

@@ -4,8 +4,8 @@
 // prefix that the test run sets up may hand to them.
 
 #include "app/Application.h"
-#include "support/GuiTest.h"
 #include "shell/ShellNamespace.h"
+#include "support/GuiTest.h"
 #include "support/TestSupport.h"
 
 #include <QByteArray>
@@ -55,7 +55,9 @@ int main(int argc, char** argv)
     // The headless platform reads fonts from a folder; the Japanese one is
     // installed among the system's fonts.
     if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR") && !qEnvironmentVariableIsEmpty("WINDIR"))
-        qputenv("QT_QPA_FONTDIR", QDir::fromNativeSeparators(qEnvironmentVariable("WINDIR") + QStringLiteral("\\Fonts")).toLocal8Bit());
+        qputenv("QT_QPA_FONTDIR",
+                QDir::fromNativeSeparators(qEnvironmentVariable("WINDIR") + QStringLiteral("\\Fonts"))
+                    .toLocal8Bit());
 #endif
 
     testsupport::TemporaryFolder scratch("gui");
@@ -75,7 +77,8 @@ int main(int argc, char** argv)
 #ifdef _WIN32
     // Each test empties the desktop: never a real user's.
     if (!underWine()) {
-        std::fprintf(stderr, "The widget tests empty the desktop; they run only in a wine prefix of their own.\n");
+        std::fprintf(stderr,
+                     "The widget tests empty the desktop; they run only in a wine prefix of their own.\n");
         return 1;
     }
     g_desktop = horumina::shell::ResolveRoot("rfDesktop").path;

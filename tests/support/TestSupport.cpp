@@ -67,8 +67,8 @@ TemporaryFolder::TemporaryFolder(std::string_view label)
     static std::atomic<unsigned> counter{0};
     for (;;) {
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path_ = fs::temp_directory_path() /
-                ("horumina-" + std::string(label) + "-" + std::to_string(stamp) + "-" + std::to_string(++counter));
+        path_ = fs::temp_directory_path() / ("horumina-" + std::string(label) + "-" + std::to_string(stamp) +
+                                             "-" + std::to_string(++counter));
         if (fs::create_directory(path_))
             break;
     }

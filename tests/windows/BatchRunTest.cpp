@@ -3,8 +3,8 @@
 // fresh folders, because XCOPY without /Y asks before it overwrites a newer
 // source's older copy, and a question nobody answers would never end.
 
-#include "script/CopyOptions.h"
 #include "platform/Platform.h"
+#include "script/CopyOptions.h"
 #include "script/ScriptComposer.h"
 #include "script/ScriptFile.h"
 #include "windows/WindowsTestSupport.h"
@@ -29,12 +29,13 @@ CmdRun RunBatchFile(const std::string& folder, const std::string& fileName, DWOR
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     wchar_t temp[MAX_PATH + 1];
     GetTempPathW(MAX_PATH + 1, temp);
-    const std::wstring log = std::wstring(temp) + L"horumina-cmd-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                             std::to_wstring(GetTickCount64()) + L".txt";
-    const HANDLE out = CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    const HANDLE in = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
-                                  nullptr);
+    const std::wstring log = std::wstring(temp) + L"horumina-cmd-" + std::to_wstring(GetCurrentProcessId()) +
+                             L"-" + std::to_wstring(GetTickCount64()) + L".txt";
+    const HANDLE out =
+        CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE in = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                  OPEN_EXISTING, 0, nullptr);
     if (out == INVALID_HANDLE_VALUE || in == INVALID_HANDLE_VALUE) {
         run.output = "cannot open the output or input file";
         return run;
@@ -58,8 +59,9 @@ CmdRun RunBatchFile(const std::string& folder, const std::string& fileName, DWOR
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
 
-    if (CreateProcessW(cmd.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED | CREATE_NO_WINDOW,
-                       nullptr, Wide(folder).c_str(), &startup, &process)) {
+    if (CreateProcessW(cmd.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                       CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, Wide(folder).c_str(), &startup,
+                       &process)) {
         AssignProcessToJobObject(job, process.hProcess);
         ResumeThread(process.hThread);
         run.finished = WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0;
@@ -110,9 +112,9 @@ TEST_F(BatchRun, TheWrittenScriptCopiesEveryPair)
     Put(At("src\\report.xls"), "report");
     Put(At("src\\my docs\\note 1.txt"), "note");
 
-    Add(At("src\\data"), At("dst\\data"));           // a folder into a new folder
-    Add(At("src\\report.xls"), At("dst\\files"));    // a file into the folder picked in the tree
-    Add(At("src\\my docs"), At("dst\\back up"));     // blanks on both sides
+    Add(At("src\\data"), At("dst\\data"));         // a folder into a new folder
+    Add(At("src\\report.xls"), At("dst\\files"));  // a file into the folder picked in the tree
+    Add(At("src\\my docs"), At("dst\\back up"));   // blanks on both sides
     ASSERT_EQ(script.find("PAUSE"), std::string::npos);
     SaveScript(root, "backup", script);
 
@@ -177,7 +179,8 @@ TEST_F(BatchRun, ADriveRootWorksAsDestinationAndAsScriptFolder)
         ASSERT_TRUE(DefineDosDeviceW(0, device.c_str(), Wide(At("drive")).c_str()));
         drive = Utf8(device) + "\\";
     }
-    const std::string unique = "horumina-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64());
+    const std::string unique =
+        "horumina-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64());
     Put(At("src\\" + unique + ".xls"), "report");
 
     Add(At("src\\" + unique + ".xls"), drive);

@@ -59,7 +59,8 @@ TEST_F(Win32ShellNamespace, SpecialFoldersAreTheSystemsKnownFolders)
 
     const ShellFolder appData = ResolveRoot("rfAppData");
     EXPECT_EQ(appData.kind, FolderKind::Folder);
-    EXPECT_TRUE(std::regex_match(appData.path, std::regex(R"([A-Za-z]:\\.*\\AppData\\Roaming)"))) << appData.path;
+    EXPECT_TRUE(std::regex_match(appData.path, std::regex(R"([A-Za-z]:\\.*\\AppData\\Roaming)")))
+        << appData.path;
     EXPECT_EQ(appData.displayName, "Roaming");
 
     const ShellFolder computer = ResolveRoot("RFMYCOMPUTER");
@@ -100,8 +101,9 @@ TEST_F(Win32ShellNamespace, PathsResolveWithEitherSeparatorAndRelativeToTheDeskt
     Put(At("file.txt"), "x");
 
     const std::string expected = At("backup folder\\データ");
-    for (const std::string& text : {At("backup folder\\データ"), At("backup folder\\データ\\"),
-                                    root + "/backup folder/./データ/", At("backup folder\\データ\\..\\データ")}) {
+    for (const std::string& text :
+         {At("backup folder\\データ"), At("backup folder\\データ\\"), root + "/backup folder/./データ/",
+          At("backup folder\\データ\\..\\データ")}) {
         SCOPED_TRACE(text);
         const ShellFolder folder = ResolveFolderPath(text);
         EXPECT_EQ(folder.path, expected);
@@ -126,10 +128,12 @@ TEST_F(Win32ShellNamespace, ListingsSortByNameAndLeaveHiddenFoldersOut)
     Put(At("onlyFiles\\a.txt"), "a");
 
     const ShellFolder folder = ResolveFolderPath(root);
-    EXPECT_EQ(names(ListChildren(folder, false)),
-              (std::vector<std::string>{"alpha", "Beta", "gamma", "onlyFiles", "onlyHidden", "Zeta", "データ"}));
-    EXPECT_EQ(names(ListChildren(folder, true)), (std::vector<std::string>{"alpha", "Beta", "gamma", "onlyFiles",
-                                                                           "onlyHidden", "secret", "Zeta", "データ"}));
+    EXPECT_EQ(
+        names(ListChildren(folder, false)),
+        (std::vector<std::string>{"alpha", "Beta", "gamma", "onlyFiles", "onlyHidden", "Zeta", "データ"}));
+    EXPECT_EQ(names(ListChildren(folder, true)),
+              (std::vector<std::string>{"alpha", "Beta", "gamma", "onlyFiles", "onlyHidden", "secret", "Zeta",
+                                        "データ"}));
     EXPECT_EQ(ListChildren(folder, false)[0].path, At("alpha"));
 
     struct Case {
@@ -137,8 +141,10 @@ TEST_F(Win32ShellNamespace, ListingsSortByNameAndLeaveHiddenFoldersOut)
         bool hidden;
         bool has;
     };
-    const Case cases[] = {
-        {"onlyFiles", false, false}, {"onlyHidden", false, false}, {"onlyHidden", true, true}, {"alpha", true, false}};
+    const Case cases[] = {{"onlyFiles", false, false},
+                          {"onlyHidden", false, false},
+                          {"onlyHidden", true, true},
+                          {"alpha", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
         const ShellFolder f = ResolveFolderPath(At(c.folder));
@@ -176,7 +182,8 @@ TEST_F(Win32ShellNamespace, FolderBoxPutsTheDrivesRightAfterMyComputer)
     EXPECT_EQ(items[1].level, 1);
     std::size_t i = 2;
     for (; i < items.size() && items[i].level == 2; ++i)
-        EXPECT_TRUE(std::regex_match(items[i].folder.path, std::regex(R"([A-Z]:\\)"))) << items[i].folder.path;
+        EXPECT_TRUE(std::regex_match(items[i].folder.path, std::regex(R"([A-Z]:\\)")))
+            << items[i].folder.path;
     EXPECT_GT(i, 2u);
     // Then the user's profile folder as the home, which is never the desktop here.
     ASSERT_LT(i, items.size());

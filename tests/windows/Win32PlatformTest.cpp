@@ -68,7 +68,8 @@ TEST_F(Win32Directory, ReportsTheSystemsOwnCodes)
         EXPECT_EQ(horumina::platform::CreateDirectoryOneLevel(c.path), c.code);
     }
     EXPECT_FALSE(Exists(At("missing")));
-    EXPECT_EQ(horumina::EInOutError(ERROR_ACCESS_DENIED).what(), std::string("ファイルへのアクセスが拒否されました"));
+    EXPECT_EQ(horumina::EInOutError(ERROR_ACCESS_DENIED).what(),
+              std::string("ファイルへのアクセスが拒否されました"));
 }
 
 TEST_F(Win32Directory, TakesUtf8AndEitherSeparator)
@@ -109,10 +110,10 @@ TEST_F(Win32ScriptFile, AFailedReplaceKeepsTheEarlierFileAndLeavesNoTemporary)
 
     CreateDirectoryW(Wide(At("folder.bat")).c_str(), nullptr);
     const std::string cases[] = {
-        At("folder.bat"),                 // a directory at the path
-        At("missing\\backup.bat"),        // no such folder
-        At("a|b.bat"),                    // a name Windows forbids
-        At("backup.bat\\"),               // ends in the separator: no file name
+        At("folder.bat"),           // a directory at the path
+        At("missing\\backup.bat"),  // no such folder
+        At("a|b.bat"),              // a name Windows forbids
+        At("backup.bat\\"),         // ends in the separator: no file name
     };
     for (const std::string& bad : cases) {
         SCOPED_TRACE(bad);

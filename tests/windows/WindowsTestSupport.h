@@ -26,9 +26,11 @@ inline std::string Utf8(std::wstring_view wide)
 {
     if (wide.empty())
         return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                      nullptr, nullptr);
     std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr,
+                        nullptr);
     return out;
 }
 
@@ -53,8 +55,8 @@ inline bool IsDirectory(const std::string& utf8Path)
 // The whole file, or "<missing>" when it cannot be opened.
 inline std::string Contents(const std::string& utf8Path)
 {
-    const HANDLE f = CreateFileW(Wide(utf8Path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE f = CreateFileW(Wide(utf8Path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE)
         return "<missing>";
     std::string out;
@@ -68,8 +70,8 @@ inline std::string Contents(const std::string& utf8Path)
 
 inline void Put(const std::string& utf8Path, std::string_view bytes)
 {
-    const HANDLE f = CreateFileW(Wide(utf8Path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                 nullptr);
+    const HANDLE f = CreateFileW(Wide(utf8Path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(f, INVALID_HANDLE_VALUE) << utf8Path;
     DWORD n = 0;
     WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
@@ -127,8 +129,8 @@ protected:
         if (base.back() == L'\\')
             base.pop_back();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = base + L"\\horumina-" + Wide(info->name()) + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                std::to_wstring(GetTickCount64());
+        root_ = base + L"\\horumina-" + Wide(info->name()) + L"-" + std::to_wstring(GetCurrentProcessId()) +
+                L"-" + std::to_wstring(GetTickCount64());
         ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr)) << GetLastError();
         root = Utf8(root_);
     }
