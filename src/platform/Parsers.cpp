@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstring>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -23,6 +22,23 @@ void forEachLine(std::string_view text, Line line)
             break;
         text.remove_prefix(end + 1);
     }
+}
+
+// The next blank-separated field of a line, taken off its front; empty when
+// none is left. Plain string work: a stream here would pull the locale
+// machinery of iostreams into every start.
+std::string_view nextField(std::string_view& rest)
+{
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    std::size_t begin = 0;
+    while (begin < rest.size() && blank(rest[begin]))
+        ++begin;
+    std::size_t end = begin;
+    while (end < rest.size() && !blank(rest[end]))
+        ++end;
+    const std::string_view field = rest.substr(begin, end - begin);
+    rest.remove_prefix(end);
+    return field;
 }
 
 std::string percentDecoded(std::string_view text)
@@ -133,11 +149,12 @@ std::vector<std::string> ParseVolumeMountPoints(std::string_view mountTable)
     std::vector<std::string> out;
     std::set<std::string> seen;
     forEachLine(mountTable, [&](const std::string& line) {
-        std::istringstream fields(line);
-        std::string device, mountPoint;
-        if (!(fields >> device >> mountPoint) || device.rfind("/dev/", 0) != 0)
+        std::string_view fields = line;
+        const std::string_view device = nextField(fields);
+        std::string_view encoded = nextField(fields);
+        if (encoded.empty() || device.rfind("/dev/", 0) != 0)
             return;
-        mountPoint = mountsDecoded(mountPoint);
+        std::string mountPoint = mountsDecoded(std::string(encoded));
         if (!isVolumeMountPoint(mountPoint) || !seen.insert(mountPoint).second)
             return;
         out.push_back(std::move(mountPoint));
