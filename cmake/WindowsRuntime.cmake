@@ -26,10 +26,12 @@ set(_program_files
 set(_program_plugins
   platforms $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>
   styles $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>
-  imageformats $<TARGET_FILE:Qt6::QJpegPlugin>
   imageformats $<TARGET_FILE:Qt6::QICOPlugin>)
 set(_test_files $<TARGET_FILE:Qt6::Test>)
-set(_test_plugins platforms $<TARGET_FILE:Qt6::QOffscreenIntegrationPlugin>)
+# JPEG only for the check that the batch-file mark shows its JPEG's pixels.
+set(_test_plugins
+  platforms $<TARGET_FILE:Qt6::QOffscreenIntegrationPlugin>
+  imageformats $<TARGET_FILE:Qt6::QJpegPlugin>)
 
 # Commands that copy `files` into `folder`, and each (subfolder, plugin) pair
 # of `plugins` into its subfolder, appended to the list named by `out`.

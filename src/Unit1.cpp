@@ -93,7 +93,9 @@ TForm1::TForm1()
     Label6 = label(this, "Label6", QStringLiteral("（６）使用方法は、このマーク　　　　　　で(1)に設定したファイル名のものをダブルクリックするだけです！"), 8, 536, 689, 16);
     Label6->setFont(UiFont(16));
     Image1 = Place(new QLabel(this), "Image1", 216, 528, 33, 33);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/batchmark.jpg")));
+    // The JPEG's decoded pixels, kept losslessly: decoding the JPEG itself
+    // cost every start its decoder's code and memory.
+    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/batchmark.png")));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setScaledContents(false);
     Image1->setAccessibleName(QStringLiteral("バッチファイルのマーク"));

@@ -7,7 +7,9 @@ The application icon (MAINICON.png, MAINICON.ico) is 16-colour pixel art in
 the classic 16-colour Windows palette; the batch-file mark (batchmark.jpg) is
 a 31 x 28 JPEG. Only the Python standard library is used, so the pictures can
 be redrawn on any machine that builds the program; every output is
-byte-for-byte reproducible.
+byte-for-byte reproducible. The program shows the mark's decoded pixels,
+pictures/batchmark.png: after redrawing it, write that file again with
+tools/decode-mark.cpp (the main-window suite fails until the two agree).
 """
 
 import math

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -203,6 +204,21 @@ TEST_F(MainWindowTest, LookFollowsTheWindowDescription)
             EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
         }
     }
+}
+
+// The mark is kept as the JPEG's decoded pixels; they must be the pixels of
+// the JPEG as drawn, so a redrawn JPEG without a new copy fails here.
+TEST_F(MainWindowTest, TheMarkShowsTheJpegAsDrawn)
+{
+    const QImage jpeg(QStringLiteral(HORUMINA_PICTURES_DIR "/batchmark.jpg"));
+    ASSERT_FALSE(jpeg.isNull()) << "cannot decode " HORUMINA_PICTURES_DIR "/batchmark.jpg";
+    const QImage shown = Form1->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = jpeg.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), drawn.size());
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (shown.pixel(x, y) != drawn.pixel(x, y))
+                FAIL() << "the mark differs from batchmark.jpg first at (" << x << ", " << y << ")";
 }
 
 TEST_F(MainWindowTest, StartValues)

@@ -63,10 +63,11 @@ std::string configHome(const std::string& home)
     return home.empty() ? std::string() : ChildPath(home, ".config");
 }
 
-// The whole text of a file; empty when it cannot be read.
+// The whole text of a file; empty when it cannot be read. Non-blocking, so
+// that a FIFO put in the file's place cannot hold up the start.
 std::string fileText(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a FIFO must not hold up the start
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return {};
     std::string text;
