@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -90,6 +92,13 @@ TEST_F(ShellNamespaceTest, DesktopFollowsTheXdgDesktopDirectoryElseHome)
 
     testsupport::SetEnvironment("HOME", home + "/gone");
     EXPECT_EQ(errorOf("rfDesktop"), "Error setting path: \"rfDesktop\"");
+
+    // A FIFO in the file's place, with no writer, would block a plain read
+    // for ever: it reads as no settings, which means ~/Desktop.
+    testsupport::SetEnvironment("HOME", home);
+    fs::remove(home + "/.config/user-dirs.dirs");
+    ASSERT_EQ(mkfifo((home + "/.config/user-dirs.dirs").c_str(), 0600), 0);
+    EXPECT_EQ(ResolveRoot("rfDesktop").path, home + "/Desktop");
 }
 
 TEST_F(ShellNamespaceTest, RootStringCompletionAndComparison)
