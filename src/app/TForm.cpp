@@ -7,6 +7,19 @@
 #include <QIcon>
 #include <QPalette>
 
+namespace {
+
+// The program's icon, decoded once and shared by every window (reading it
+// anew for each window cost every start a second decoding).
+QIcon ProgramIcon()
+{
+    if (QGuiApplication::windowIcon().isNull())
+        QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/MAINICON.png")));
+    return QGuiApplication::windowIcon();
+}
+
+}  // namespace
+
 TForm::TForm(const QString& caption, QSize clientSize, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(caption);
@@ -16,7 +29,7 @@ TForm::TForm(const QString& caption, QSize clientSize, QWidget* parent) : QWidge
     palette.setColor(QPalette::Window, horumina::look::kMoneyGreen);
     setPalette(palette);
     setAutoFillBackground(true);
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/MAINICON.png")));
+    setWindowIcon(ProgramIcon());
 }
 
 void TForm::showEvent(QShowEvent* event)

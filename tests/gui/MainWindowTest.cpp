@@ -161,6 +161,8 @@ TEST_F(MainWindowTest, EveryControlHasItsNamePlaceSizeAndStartText)
     }
     EXPECT_EQ(Form1->size(), QSize(792, 566));
     EXPECT_EQ(Form1->windowIcon().isNull(), false);
+    // The chooser has no icon of its own and shows the program's.
+    EXPECT_EQ(Form3->windowIcon().pixmap(32).toImage(), Form1->windowIcon().pixmap(32).toImage());
 }
 
 TEST_F(MainWindowTest, LookFollowsTheWindowDescription)
