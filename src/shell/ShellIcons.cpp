@@ -2,15 +2,22 @@
 
 #include <QApplication>
 #include <QFileIconProvider>
+#include <QGuiApplication>
 #include <QStyle>
 
 namespace horumina::shell {
 
 namespace {
 
+// The theme's icon when it has one, else the style's. (QIcon::fromTheme with
+// a fallback wants the fallback made first: the style reads its own picture
+// at every size even when the theme's is the one shown.)
 QIcon themed(const QString& themeName, QStyle::StandardPixmap fallback)
 {
-    return QIcon::fromTheme(themeName, QApplication::style()->standardIcon(fallback));
+    QIcon icon = QIcon::fromTheme(themeName);
+    if (icon.isNull() || icon.availableSizes().isEmpty())
+        return QApplication::style()->standardIcon(fallback);
+    return icon;
 }
 
 QIcon provided(QAbstractFileIconProvider::IconType type, QStyle::StandardPixmap fallback)
@@ -20,14 +27,33 @@ QIcon provided(QAbstractFileIconProvider::IconType type, QStyle::StandardPixmap 
     return icon.isNull() ? QApplication::style()->standardIcon(fallback) : icon;
 }
 
+// The style asks the theme for "computer" with a "system" icon as its
+// fallback, and searches for "system" first; where the desktop's theme lacks
+// that name the search went on through every folder of the hicolor theme
+// (some 30 M instructions at start under GNOME) for an icon never shown.
+// Where the theme has "computer", that icon is the style's answer too. With
+// no desktop theme (only hicolor, which seldom has it) asking first would
+// just search twice. On Windows the style prefers the system's own icons.
+QIcon computerIcon()
+{
+#if !defined(Q_OS_WIN)
+    const QString theme = QIcon::themeName();
+    if (QGuiApplication::desktopSettingsAware() && !theme.isEmpty() && theme != QIcon::fallbackThemeName()) {
+        QIcon icon = QIcon::fromTheme(QStringLiteral("computer"));
+        if (!icon.isNull() && !icon.availableSizes().isEmpty())
+            return icon;
+    }
+#endif
+    return provided(QAbstractFileIconProvider::Computer, QStyle::SP_ComputerIcon);
+}
+
 }  // namespace
 
 QIcon IconFor(FolderKind kind, bool open)
 {
     switch (kind) {
     case FolderKind::Desktop: return provided(QAbstractFileIconProvider::Desktop, QStyle::SP_DesktopIcon);
-    case FolderKind::MyComputer:
-        return provided(QAbstractFileIconProvider::Computer, QStyle::SP_ComputerIcon);
+    case FolderKind::MyComputer: return computerIcon();
     case FolderKind::Drive: return provided(QAbstractFileIconProvider::Drive, QStyle::SP_DriveHDIcon);
     case FolderKind::Home: return themed(QStringLiteral("user-home"), QStyle::SP_DirHomeIcon);
     case FolderKind::Favorites: return themed(QStringLiteral("user-bookmarks"), QStyle::SP_DirLinkIcon);

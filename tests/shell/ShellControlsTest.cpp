@@ -3,6 +3,7 @@
 
 #include "errors/Errors.h"
 #include "shell/ShellErrorSink.h"
+#include "shell/ShellIcons.h"
 #include "shell/ShellNamespace.h"
 #include "shell/ShellTreeModel.h"
 #include "shell/TShellComboBox.h"
@@ -14,9 +15,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTest>
 
@@ -660,3 +664,82 @@ TEST_F(ShellControlsTest, FolderBoxLooksTheSameBeforeAndAfterItsListFirstOpens)
 }
 
 }  // namespace
+
+// The folder icons are the style's own answer for each kind, whichever icon
+// theme is in force and whatever it holds; the controls only ask more cheaply.
+TEST(ShellIcons, EachKindShowsWhatTheStyleWouldShowUnderAnyTheme)
+{
+    const std::string themes = TestHome() + "/icon-themes";
+    const QStringList oldPaths = QIcon::themeSearchPaths();
+    const QString oldTheme = QIcon::themeName();
+    struct Restore {
+        QStringList paths;
+        QString theme;
+        ~Restore()
+        {
+            QIcon::setThemeSearchPaths(paths);
+            QIcon::setThemeName(theme);
+        }
+    } restore{oldPaths, oldTheme};
+
+    // A theme holding the names given, each a plain square of its own colour.
+    const auto makeTheme = [&](const std::string& name, const std::vector<std::string>& icons) {
+        const std::string dir = themes + "/" + name;
+        fs::create_directories(dir + "/16x16/places");
+        std::ofstream(dir + "/index.theme")
+            << "[Icon Theme]\nName=" << name
+            << "\nDirectories=16x16/places\n\n[16x16/places]\nSize=16\nType=Fixed\n";
+        int hue = 0;
+        for (const std::string& icon : icons) {
+            QImage square(16, 16, QImage::Format_ARGB32);
+            square.fill(QColor::fromHsv(hue, 255, 255));
+            hue += 50;
+            ASSERT_TRUE(square.save(q(dir + "/16x16/places/" + icon + ".png")));
+        }
+    };
+    makeTheme("all-of-them", {"computer", "system", "user-desktop", "user-home", "user-bookmarks", "folder",
+                              "folder-open", "drive-harddisk"});
+    makeTheme("system-only", {"system"});
+    makeTheme("none-of-them", {});
+    QIcon::setThemeSearchPaths({q(themes)});
+
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
+    QStyle* style = QApplication::style();
+    struct Kind {
+        FolderKind kind;
+        bool open;
+        QStyle::StandardPixmap standard;
+    };
+    const Kind kinds[] = {
+        {FolderKind::MyComputer, false, QStyle::SP_ComputerIcon},
+        {FolderKind::Desktop, false, QStyle::SP_DesktopIcon},
+        {FolderKind::Drive, false, QStyle::SP_DriveHDIcon},
+        {FolderKind::Folder, false, QStyle::SP_DirClosedIcon},
+    };
+    for (const char* theme : {"all-of-them", "system-only", "none-of-them"}) {
+        SCOPED_TRACE(theme);
+        QIcon::setThemeName(QString::fromLatin1(theme));
+        for (const Kind& k : kinds) {
+            SCOPED_TRACE(static_cast<int>(k.kind));
+            EXPECT_EQ(picture(horumina::shell::IconFor(k.kind, k.open)),
+                      picture(style->standardIcon(k.standard)));
+        }
+        // Home, favourites and an open folder: the theme's icon, else the style's.
+        const struct {
+            FolderKind kind;
+            bool open;
+            const char* name;
+            QStyle::StandardPixmap standard;
+        } themed[] = {
+            {FolderKind::Home, false, "user-home", QStyle::SP_DirHomeIcon},
+            {FolderKind::Favorites, false, "user-bookmarks", QStyle::SP_DirLinkIcon},
+            {FolderKind::Folder, true, "folder-open", QStyle::SP_DirOpenIcon},
+        };
+        for (const auto& t : themed) {
+            SCOPED_TRACE(t.name);
+            EXPECT_EQ(
+                picture(horumina::shell::IconFor(t.kind, t.open)),
+                picture(QIcon::fromTheme(QString::fromLatin1(t.name), style->standardIcon(t.standard))));
+        }
+    }
+}
