@@ -20,9 +20,11 @@ QIcon themed(const QString& themeName, QStyle::StandardPixmap fallback)
     return icon;
 }
 
+// A provider of its own each time: a provider keeps the first icon it gave
+// for each kind, which would outlive a change of the icon theme.
 QIcon provided(QAbstractFileIconProvider::IconType type, QStyle::StandardPixmap fallback)
 {
-    static const QFileIconProvider provider;
+    const QFileIconProvider provider;
     QIcon icon = provider.icon(type);
     return icon.isNull() ? QApplication::style()->standardIcon(fallback) : icon;
 }
