@@ -666,22 +666,35 @@ TEST_F(ShellControlsTest, FolderBoxLooksTheSameBeforeAndAfterItsListFirstOpens)
 }  // namespace
 
 // The folder icons are the style's own answer for each kind, whichever icon
-// theme is in force and whatever it holds; the controls only ask more cheaply.
+// theme is in force and whatever it holds: as a desktop's theme, and as the
+// only theme there is (no desktop), where the controls may leave the theme
+// out once they have seen it hold none of the names asked. Themes of one
+// icon each, under names the style might ask, catch a name overlooked.
 TEST(ShellIcons, EachKindShowsWhatTheStyleWouldShowUnderAnyTheme)
 {
     const std::string themes = TestHome() + "/icon-themes";
-    const QStringList oldPaths = QIcon::themeSearchPaths();
-    const QString oldTheme = QIcon::themeName();
+    const std::string loose = TestHome() + "/loose-icons";
     struct Restore {
-        QStringList paths;
-        QString theme;
+        QStringList paths = QIcon::themeSearchPaths();
+        QStringList fallbackPaths = QIcon::fallbackSearchPaths();
+        QString theme = QIcon::themeName();
+        QString fallbackTheme = QIcon::fallbackThemeName();
         ~Restore()
         {
             QIcon::setThemeSearchPaths(paths);
+            QIcon::setFallbackSearchPaths(fallbackPaths);
+            QIcon::setFallbackThemeName(fallbackTheme);
             QIcon::setThemeName(theme);
         }
-    } restore{oldPaths, oldTheme};
+    } restore;
 
+    int hue = 0;
+    const auto square = [&](const std::string& file) {
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(QColor::fromHsv(hue, 255, 255));
+        hue = (hue + 37) % 360;
+        ASSERT_TRUE(picture.save(q(file)));
+    };
     // A theme holding the names given, each a plain square of its own colour.
     const auto makeTheme = [&](const std::string& name, const std::vector<std::string>& icons) {
         const std::string dir = themes + "/" + name;
@@ -689,57 +702,70 @@ TEST(ShellIcons, EachKindShowsWhatTheStyleWouldShowUnderAnyTheme)
         std::ofstream(dir + "/index.theme")
             << "[Icon Theme]\nName=" << name
             << "\nDirectories=16x16/places\n\n[16x16/places]\nSize=16\nType=Fixed\n";
-        int hue = 0;
-        for (const std::string& icon : icons) {
-            QImage square(16, 16, QImage::Format_ARGB32);
-            square.fill(QColor::fromHsv(hue, 255, 255));
-            hue += 50;
-            ASSERT_TRUE(square.save(q(dir + "/16x16/places/" + icon + ".png")));
-        }
+        for (const std::string& icon : icons)
+            square(dir + "/16x16/places/" + icon + ".png");
     };
-    makeTheme("all-of-them", {"computer", "system", "user-desktop", "user-home", "user-bookmarks", "folder",
-                              "folder-open", "drive-harddisk"});
-    makeTheme("system-only", {"system"});
+    // clang-format off
+    const std::vector<std::string> names = {
+        "computer", "system", "user-desktop", "desktop", "user-home", "go-home", "user-bookmarks", "user",
+        "drive-harddisk", "hdd_unmount", "drive", "drive-harddisk-system", "drive-removable-media",
+        "media-optical", "folder", "folder-open", "folder-remote", "folder-saved-search", "inode-directory",
+        "emblem-symbolic-link", "emblem-symbolic", "emblem", "emblem-favorite", "network-workgroup",
+        "user-trash", "start-here", "text-x-generic",
+    };
+    // clang-format on
+    QStringList themeNames = {QStringLiteral("all-of-them"), QStringLiteral("none-of-them")};
+    makeTheme("all-of-them", names);
     makeTheme("none-of-them", {});
+    for (const std::string& name : names) {
+        makeTheme("only-" + name, {name});
+        themeNames << q("only-" + name);
+    }
+    fs::create_directories(loose);
+    square(loose + "/computer.png");
     QIcon::setThemeSearchPaths({q(themes)});
 
     const auto picture = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
     QStyle* style = QApplication::style();
-    struct Kind {
+    const struct {
         FolderKind kind;
         bool open;
         QStyle::StandardPixmap standard;
-    };
-    const Kind kinds[] = {
+    } provided[] = {
         {FolderKind::MyComputer, false, QStyle::SP_ComputerIcon},
         {FolderKind::Desktop, false, QStyle::SP_DesktopIcon},
         {FolderKind::Drive, false, QStyle::SP_DriveHDIcon},
         {FolderKind::Folder, false, QStyle::SP_DirClosedIcon},
     };
-    for (const char* theme : {"all-of-them", "system-only", "none-of-them"}) {
-        SCOPED_TRACE(theme);
-        QIcon::setThemeName(QString::fromLatin1(theme));
-        for (const Kind& k : kinds) {
-            SCOPED_TRACE(static_cast<int>(k.kind));
-            EXPECT_EQ(picture(horumina::shell::IconFor(k.kind, k.open)),
-                      picture(style->standardIcon(k.standard)));
-        }
-        // Home, favourites and an open folder: the theme's icon, else the style's.
-        const struct {
-            FolderKind kind;
-            bool open;
-            const char* name;
-            QStyle::StandardPixmap standard;
-        } themed[] = {
-            {FolderKind::Home, false, "user-home", QStyle::SP_DirHomeIcon},
-            {FolderKind::Favorites, false, "user-bookmarks", QStyle::SP_DirLinkIcon},
-            {FolderKind::Folder, true, "folder-open", QStyle::SP_DirOpenIcon},
-        };
-        for (const auto& t : themed) {
-            SCOPED_TRACE(t.name);
-            EXPECT_EQ(
-                picture(horumina::shell::IconFor(t.kind, t.open)),
-                picture(QIcon::fromTheme(QString::fromLatin1(t.name), style->standardIcon(t.standard))));
+    // Home, favourites and an open folder: the theme's icon, else the style's.
+    const struct {
+        FolderKind kind;
+        bool open;
+        const char* name;
+        QStyle::StandardPixmap standard;
+    } themed[] = {
+        {FolderKind::Home, false, "user-home", QStyle::SP_DirHomeIcon},
+        {FolderKind::Favorites, false, "user-bookmarks", QStyle::SP_DirLinkIcon},
+        {FolderKind::Folder, true, "folder-open", QStyle::SP_DirOpenIcon},
+    };
+    for (const bool desktopTheme : {true, false}) {
+        for (const bool loosePictures : {false, true}) {
+            QIcon::setFallbackSearchPaths(loosePictures ? QStringList{q(loose)} : QStringList{});
+            for (const QString& theme : themeNames) {
+                SCOPED_TRACE((desktopTheme ? "desktop theme " : "no desktop, theme ") + theme.toStdString() +
+                             (loosePictures ? " with loose pictures" : ""));
+                QIcon::setFallbackThemeName(desktopTheme ? QStringLiteral("hicolor") : theme);
+                QIcon::setThemeName(theme);
+                for (const auto& k : provided)
+                    EXPECT_EQ(picture(horumina::shell::IconFor(k.kind, k.open)),
+                              picture(style->standardIcon(k.standard)))
+                        << "kind " << static_cast<int>(k.kind);
+                for (const auto& t : themed)
+                    EXPECT_EQ(picture(horumina::shell::IconFor(t.kind, t.open)),
+                              picture(QIcon::fromTheme(QString::fromLatin1(t.name),
+                                                       style->standardIcon(t.standard))))
+                        << t.name;
+            }
         }
     }
 }
