@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QFileIconProvider>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStyle>
 
@@ -155,9 +156,13 @@ bool themeHoldsNoneOfTheNames()
         for (const QString& member : chain)
             none = none && !mayHoldOne(path + u'/' + member);
     // Loose pictures in the fallback folders, not searched any deeper.
-    for (const QString& path : fallbackPaths)
+    for (const QString& path : fallbackPaths) {
+        const QFileInfo folder(path);
+        if (folder.isDir() && !folder.isReadable())
+            none = false;
         for (const QString& name : QDir(path).entryList(QDir::Files))
             none = none && !isOneOfTheNames(name.toStdString());
+    }
     decidedFor = key;
     return none;
 }
