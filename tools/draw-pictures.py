@@ -9,7 +9,7 @@ a 31 x 28 JPEG. Only the Python standard library is used, so the pictures can
 be redrawn on any machine that builds the program; every output is
 byte-for-byte reproducible. The program shows the mark's decoded pixels,
 pictures/batchmark.png: after redrawing it, write that file again with
-tools/decode-mark.cpp (the main-window suite fails until the two agree).
+tools/decode-mark (the main-window suite fails until the two agree).
 """
 
 import math

@@ -4,8 +4,8 @@
 // that the two files still agree, so redraw both together:
 //
 //   python3 tools/draw-pictures.py
-//   g++ -std=c++17 -fPIC tools/decode-mark.cpp -o /tmp/decode-mark $(pkg-config --cflags --libs Qt6Gui)
-//   QT_QPA_PLATFORM=offscreen /tmp/decode-mark pictures/batchmark.jpg pictures/batchmark.png
+//   cmake --build build --target decode-mark
+//   QT_QPA_PLATFORM=offscreen build/tools/decode-mark/decode-mark pictures/batchmark.jpg pictures/batchmark.png
 
 #include <QGuiApplication>
 #include <QImage>
