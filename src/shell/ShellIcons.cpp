@@ -86,9 +86,11 @@ bool isOneOfTheNames(std::string_view file)
 bool mayHoldOne(const QString& folder)
 {
     if (folder.startsWith(u':')) {
-        for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-            if (isOneOfTheNames(it.next().section(u'/', -1).toStdString()))
+        for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            it.next();
+            if (isOneOfTheNames(it.fileName().toStdString()))
                 return true;
+        }
         return false;
     }
     std::error_code error;
@@ -131,11 +133,36 @@ void addThemeChain(const QString& theme, const QStringList& searchPaths, QString
     }
 }
 
+// Whether no file in the theme chain of `theme`, nor any loose picture in the
+// fallback folders, carries one of the names.
+bool noPictureCarriesTheNames(const QString& theme, const QStringList& searchPaths,
+                              const QStringList& fallbackPaths)
+{
+    QStringList chain;
+    addThemeChain(theme, searchPaths, chain);
+    addThemeChain(QStringLiteral("hicolor"), searchPaths, chain);
+    for (const QString& path : searchPaths)
+        for (const QString& member : chain)
+            if (mayHoldOne(path + u'/' + member))
+                return false;
+    // Loose pictures in the fallback folders, not searched any deeper.
+    for (const QString& path : fallbackPaths) {
+        const QFileInfo folder(path);
+        if (folder.isDir() && !folder.isReadable())
+            return false;
+        for (const QString& name : QDir(path).entryList(QDir::Files))
+            if (isOneOfTheNames(name.toStdString()))
+                return false;
+    }
+    return true;
+}
+
 // Whether no icon theme in force can give any of the names. Then every icon
 // here is the style's own picture, and the theme lookup, which with no
 // desktop theme means reading and searching the whole hicolor theme (some
 // 40 M instructions and thousands of file checks at start), can be skipped.
-// Decided only where no desktop theme is set: a desktop's theme holds them.
+// Decided only where no desktop theme is set (a desktop's theme holds them),
+// and once for each setting of the themes.
 bool themeHoldsNoneOfTheNames()
 {
     const QString theme = QIcon::themeName();
@@ -143,27 +170,13 @@ bool themeHoldsNoneOfTheNames()
         return false;
     const QStringList searchPaths = QIcon::themeSearchPaths();
     const QStringList fallbackPaths = QIcon::fallbackSearchPaths();
+    const QString key = theme + u'\n' + searchPaths.join(u'\n') + u'\n' + fallbackPaths.join(u'\n');
     static QString decidedFor;
     static bool none = false;
-    const QString key = theme + u'\n' + searchPaths.join(u'\n') + u'\n' + fallbackPaths.join(u'\n');
-    if (key == decidedFor)
-        return none;
-    QStringList chain;
-    addThemeChain(theme, searchPaths, chain);
-    addThemeChain(QStringLiteral("hicolor"), searchPaths, chain);
-    none = true;
-    for (const QString& path : searchPaths)
-        for (const QString& member : chain)
-            none = none && !mayHoldOne(path + u'/' + member);
-    // Loose pictures in the fallback folders, not searched any deeper.
-    for (const QString& path : fallbackPaths) {
-        const QFileInfo folder(path);
-        if (folder.isDir() && !folder.isReadable())
-            none = false;
-        for (const QString& name : QDir(path).entryList(QDir::Files))
-            none = none && !isOneOfTheNames(name.toStdString());
+    if (key != decidedFor) {
+        none = noPictureCarriesTheNames(theme, searchPaths, fallbackPaths);
+        decidedFor = key;
     }
-    decidedFor = key;
     return none;
 }
 

@@ -89,6 +89,12 @@ protected:
         tree.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     }
 
+    // The errors the folder controls report, collected into `errors`.
+    void collectErrors()
+    {
+        horumina::shell::SetErrorSink([this](const std::exception& e) { errors.push_back(e.what()); });
+    }
+
     static std::string rootError(TShellTreeView& tree, const QString& root)
     {
         return testsupport::ErrorText<horumina::EShellPathError>([&] { tree.SetRoot(root); });
@@ -97,6 +103,7 @@ protected:
     std::string home;
     std::string desktop;
     int changes = 0;
+    std::vector<std::string> errors;
 };
 
 const QString kMyComputer = QString::fromUtf8(horumina::shell::MyComputerDisplayName().data());
@@ -454,8 +461,7 @@ TEST_F(ShellControlsTest, RightClickMenuActsOnThatFolderAndMovesNoSelection)
 
 TEST_F(ShellControlsTest, InPlaceRenameRenamesOnDiskOrReportsTheRefusal)
 {
-    std::vector<std::string> errors;
-    horumina::shell::SetErrorSink([&](const std::exception& e) { errors.push_back(e.what()); });
+    collectErrors();
     TShellTreeView tree;
     setUpTree(tree);
     tree.show();
@@ -499,8 +505,7 @@ TEST_F(ShellControlsTest, ANameThatIsNoUtf8IsNeverWrittenBack)
 #endif
     const std::string latin1 = "photo\xE9t\xE9";
     fs::create_directories(desktop + "/" + latin1 + "/inner");
-    std::vector<std::string> errors;
-    horumina::shell::SetErrorSink([&](const std::exception& e) { errors.push_back(e.what()); });
+    collectErrors();
     TShellTreeView tree;
     setUpTree(tree);
     tree.show();
