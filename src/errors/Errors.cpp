@@ -107,4 +107,11 @@ EEncodingError::EEncodingError(char32_t character)
 {
 }
 
+EAmbiguousPathError::EAmbiguousPathError(std::string_view path, std::string_view first,
+                                         std::string_view second)
+    : Exception("パス " + std::string(path) + " は " + std::string(first) + " とも " + std::string(second) +
+                " とも読めるため、どちらのことか決められません。どちらかの名前を変えてください")
+{
+}
+
 }  // namespace horumina

@@ -104,4 +104,11 @@ private:
     char32_t character_;
 };
 
+// A path that names two existing entries, as its "\" is read as part of a
+// Linux folder name or as a separator: the system refuses to pick one.
+class EAmbiguousPathError : public Exception {
+public:
+    EAmbiguousPathError(std::string_view path, std::string_view first, std::string_view second);
+};
+
 }  // namespace horumina

@@ -40,7 +40,19 @@ enum class WriteResult {
 // Replaces the file at `path` whole with `bytes`: written to a temporary file
 // in the same folder, flushed, then renamed over the target. Whatever fails,
 // an earlier file at `path` stays as it was and no temporary file is left.
+// Only a regular file (links followed) is replaced: a folder, a FIFO, a
+// socket or a device there gives CannotCreate (Windows: a reserved device
+// name, or a file that is no disk file). A temporary file of an earlier
+// save killed before its rename is removed by the next save into the folder.
 WriteResult ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+
+// Where a path's "\" may be read both ways and two of the readings name
+// existing entries (POSIX: "a\b\backup.bat" where the folder "a\b" holds a
+// backup.bat and so does the folder "b" inside "a"): those two, in the
+// system's own form, the reading that every call takes first. Empty where
+// the path is read one way only (always on Windows). The operations that
+// write, create or start something refuse such a path rather than guess.
+std::vector<std::string> ConflictingReadings(std::string_view path);
 
 // Creates one directory level. Returns 0, or the system's error code in the
 // Windows numbering (ErrorCodes.h): exists already, a missing parent, refused,

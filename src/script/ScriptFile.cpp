@@ -2,6 +2,7 @@
 
 #include "errors/Errors.h"
 #include "platform/Platform.h"
+#include "script/AmbiguousPath.h"
 
 namespace horumina {
 
@@ -23,6 +24,7 @@ std::string ScriptFileBytes(std::string_view scriptTextUtf8)
 
 void WriteScriptFile(const std::string& scriptPath, std::string_view bytes)
 {
+    RefuseAmbiguousPath(scriptPath);
     switch (platform::ReplaceFileAtomically(scriptPath, bytes)) {
     case platform::WriteResult::Ok: return;
     case platform::WriteResult::CannotCreate: throw EFCreateError(scriptPath);

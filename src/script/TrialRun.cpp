@@ -1,7 +1,11 @@
 #include "script/TrialRun.h"
 
+#include "errors/Errors.h"
 #include "platform/Platform.h"
+#include "script/AmbiguousPath.h"
 #include "script/ScriptFile.h"
+
+#include <optional>
 
 namespace horumina {
 
@@ -32,8 +36,19 @@ void StartCommandLine(const std::string& commandLine)
 
 void StartTrialRun(std::string_view scriptPath, std::string_view destinationPath)
 {
-    for (const std::string& commandLine : TrialRunCommands(scriptPath, destinationPath))
-        StartCommandLine(commandLine);
+    // A script path that names two files starts neither; the destination
+    // folder is opened all the same, and then the user is told why.
+    const std::array<std::string, 2> commandLines = TrialRunCommands(scriptPath, destinationPath);
+    std::optional<EAmbiguousPathError> refused;
+    try {
+        RefuseAmbiguousPath(std::string(scriptPath));
+        StartCommandLine(commandLines[0]);
+    } catch (const EAmbiguousPathError& e) {
+        refused = e;
+    }
+    StartCommandLine(commandLines[1]);
+    if (refused)
+        throw *refused;
 }
 
 void SetCommandLineHookForTesting(std::function<void(const std::string&)> hook)

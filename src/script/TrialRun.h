@@ -22,7 +22,9 @@ platform::Launch InterpretCommandLine(std::string_view commandLine);
 // failure is silent: nothing looks at the result.
 void StartCommandLine(const std::string& commandLine);
 
-// Starts both command lines of TrialRunCommands, the script first.
+// Starts both command lines of TrialRunCommands, the script first. A script
+// path that names two existing files is not started: EAmbiguousPathError is
+// raised after the destination folder was opened.
 void StartTrialRun(std::string_view scriptPath, std::string_view destinationPath);
 
 // Tests observe the command lines here instead of launching programs. Pass an

@@ -292,6 +292,17 @@ private:
 
 namespace {
 
+// What the recording opener was given, one start per line, sorted.
+std::vector<std::string> openedLines(const fs::path& log)
+{
+    std::vector<std::string> out;
+    std::istringstream in(FileBytes(log));
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 // Typed the way odd texts usually arrive: pasted over what the field holds.
 void paste(QLineEdit* field, const QString& text)
 {
@@ -479,6 +490,60 @@ std::vector<Row> Rows()
          .seen = {{QStringLiteral("MessageBox"), QStringLiteral("{D}/a\\b") + kSavedSuffix}},
          .savedAs = "a\\b/backup.bat",
          .bytes = "XCOPY \"C:\\data\" \"{D}/a\\b\\made-here\" /D /C /S /I\r\n",
+         .notOnWindows = "Windows names cannot hold \"\\\""},
+        // "a\\b" chosen in the folder box and the tree, beside "a" whose "b"
+        // holds a backup.bat and a "c": the name as written is never split
+        // to reach those, by フォルダ作成, 確認 or 作成.
+        {.name = "BackslashFolderBesideTheSplitPathThatExists",
+         .source = QStringLiteral("C:\\data"),
+         .foldersAtStart = {"a\\b", "a/b/c"},
+         .scriptFolderItem = "a\\b",
+         .meanwhile =
+             [](BadInputTest& t) {
+                 WriteFile(FromPathText(Join(t.Desktop(), "a/b")) / "backup.bat", kEarlier);
+                 ASSERT_TRUE(TreeSelect(Form1->ShellTreeView1, {QStringLiteral("a\\b")}).isValid());
+                 BoxCloser closer;
+                 Form1->Edit4->setText(QStringLiteral("c"));
+                 QTest::mouseClick(Form1->Button5, Qt::LeftButton);
+                 EXPECT_EQ(closer.texts(), std::vector<QString>{t.D(QStringLiteral("{D}/a\\b\\c")) +
+                                                                QStringLiteral("が作成されました")});
+                 EXPECT_TRUE(fs::is_directory(FromPathText(Join(t.Desktop(), "a\\b")) / "c"));
+                 const fs::path log = t.RecordingOpener();
+                 QTest::mouseClick(Form1->Button8, Qt::LeftButton);
+                 EXPECT_TRUE(QTest::qWaitFor([&] { return openedLines(log).size() >= 2; }, 10000));
+                 EXPECT_EQ(openedLines(log),
+                           (std::vector<std::string>{"1|" + t.Desktop() + "/a\\b/backup.bat",
+                                                     "1|" + t.Desktop() + "/a\\b/c"}));
+                 fs::remove(log);
+             },
+         .seen = {{QStringLiteral("MessageBox"), QStringLiteral("{D}/a\\b") + kSavedSuffix}},
+         .savedAs = "a\\b/backup.bat",
+         .bytes = "XCOPY \"C:\\data\" \"{D}/a\\b\\c\" /D /C /S /I\r\n",
+         .notOnWindows = "Windows names cannot hold \"\\\""},
+        // Once both readings name a file, 作成 and 確認 refuse rather than
+        // guess; the destination is opened all the same.
+        {.name = "BackslashFolderAndTheSplitPathBothHoldABatchFile",
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("D:\\backup"),
+         .foldersAtStart = {"a\\b", "a/b"},
+         .scriptFolderItem = "a\\b",
+         .meanwhile =
+             [](BadInputTest& t) {
+                 WriteFile(FromPathText(Join(t.Desktop(), "a/b")) / "backup.bat", kEarlier);
+                 WriteFile(FromPathText(Join(t.Desktop(), "a\\b")) / "backup.bat", kEarlier);
+             },
+         .seen = {{QStringLiteral("ErrorBox"),
+                   QStringLiteral(
+                       "パス {D}/a\\b\\backup.bat は {D}/a\\b/backup.bat とも {D}/a/b/backup.bat とも"
+                       "読めるため、どちらのことか決められません。どちらかの名前を変えてください.")}},
+         .afterwards =
+             [](BadInputTest& t) {
+                 const fs::path log = t.RecordingOpener();
+                 QTest::mouseClick(Form1->Button8, Qt::LeftButton);
+                 EXPECT_TRUE(QTest::qWaitFor([&] { return !openedLines(log).empty(); }, 10000));
+                 QTest::qWait(200);
+                 EXPECT_EQ(openedLines(log), std::vector<std::string>{"1|D:/backup"});
+             },
          .notOnWindows = "Windows names cannot hold \"\\\""},
         // A Linux folder name in another encoding than UTF-8 has no text
         // that names it: as a path it would hold U+FFFD and name another

@@ -163,6 +163,23 @@ TEST_F(Win32ScriptFile, AReplacedFileKeepsItsAttributesAndAReadOnlyOneIsRefused)
     EXPECT_EQ(Names(root), std::vector<std::string>{"backup.bat"});
 }
 
+// A device name stands in every folder: saving "CON.bat" or "nul.bat" would
+// write to the console or to nowhere, and report success.
+TEST_F(Win32ScriptFile, ADeviceNameIsNoFileToReplace)
+{
+    for (const char* name : {"CON", "nul", "Com1", "LPT9 ", "AUX.backup"}) {
+        SCOPED_TRACE(name);
+        const std::string path = horumina::ComposeScriptPath(root, name);
+        EXPECT_THROW(horumina::WriteScriptFile(path, "x\r\n"), horumina::EFCreateError);
+    }
+    // Names that only begin like one are files.
+    horumina::WriteScriptFile(horumina::ComposeScriptPath(root, "CONSOLE"), "x\r\n");
+    horumina::WriteScriptFile(horumina::ComposeScriptPath(root, "COM10"), "x\r\n");
+    std::vector<std::string> names = Names(root);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"COM10.bat", "CONSOLE.bat"}));
+}
+
 // CTest runs this case once more under a file-size limit set on the wine
 // process (the host's RLIMIT_FSIZE): WriteFile itself then fails part way,
 // as on a full disk. Without the limit there is nothing to provoke it with.
