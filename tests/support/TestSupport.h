@@ -1,5 +1,5 @@
 #pragma once
-// What every suite shares, the plain ones and those of the windows: files by
+// What every suite shares, the plain suites and the window suites: files by
 // their bytes, fresh folders, the environment changed for a while, error
 // texts and names. Standard C++, so that the same suites build for every
 // system; the few helpers that only Windows has are marked.
