@@ -128,8 +128,6 @@ SpecialFolderLocation LocateSpecialFolder(SpecialFolder folder);
 struct Place {
     std::string path;         // handed-out form; a drive root keeps its separator
     std::string displayName;  // the text the folder controls show for it
-    bool isDrive = false;     // a drive root (drawn with the drive icon)
-    bool operator==(const Place&) const = default;
 };
 
 // The items of a Virtual special folder, in the order to show them; empty for

@@ -88,7 +88,7 @@ std::vector<Place> drives()
             name = Narrow(info.szDisplayName);
         else
             name = Narrow(root);
-        out.push_back({Narrow(root), std::move(name), true});
+        out.push_back({Narrow(root), std::move(name)});
     }
     return out;
 }
