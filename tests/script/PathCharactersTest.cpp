@@ -1,4 +1,5 @@
 #include "script/PathCharacters.h"
+#include "script/ScriptFile.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@
 #include <optional>
 #include <string>
 
-using horumina::PathCharacterRefusal;
+    using horumina::PathCharacterRefusal;
 using Kind = horumina::EPathCharacterError::Kind;
 
 // Every character that would end or break an XCOPY line in cmd or show the
@@ -148,6 +149,33 @@ TEST(PathCharacters, NamesAndFoldersAreCheckedBeforeAnythingIsOpened)
         } catch (const horumina::EPathCharacterError& e) {
             ASSERT_NE(c.message, nullptr) << e.what();
             EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+// A character of the table that reaches the save is named by its code only:
+// drawn, a direction control would turn the message around.
+TEST(PathCharacters, TheShiftJisMessageNeverDrawsARefusedCharacter)
+{
+    struct Case {
+        const char* text;
+        const char* code;
+        const char* drawn;  // what must not stand in the message
+    };
+    const Case cases[] = {
+        {"C:\\b\u202Etxt.exe", "U+202E", "\u202E"},
+        {"C:\\b\u2066x", "U+2066", "\u2066"},
+        {"C:\\b\u0085x", "U+0085", "\u0085"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        try {
+            horumina::ScriptFileBytes(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const horumina::EEncodingError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.code), std::string::npos) << message;
+            EXPECT_EQ(message.find(c.drawn), std::string::npos) << message;
         }
     }
 }
