@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-    using horumina::PathCharacterRefusal;
+using horumina::PathCharacterRefusal;
 using Kind = horumina::EPathCharacterError::Kind;
 
 // Every character that would end or break an XCOPY line in cmd or show the
