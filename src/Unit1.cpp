@@ -237,18 +237,23 @@ horumina::TCopyOptions TForm1::CopyOptions() const
 
 void TForm1::Button1Click(QObject*)
 {
-    const std::string scriptPath =
-        horumina::ComposeScriptPath(utf8(ShellComboBox1->Path()), utf8(Edit1->text()));
-    horumina::WriteScriptFile(scriptPath, horumina::ScriptFileBytes(utf8(Memo1->Text())));
+    const QString scriptFolder = ShellComboBox1->Path();
+    const std::string folder = utf8(scriptFolder);
+    const std::string name = utf8(Edit1->text());
+    horumina::CheckScriptPathParts(utf16(scriptFolder), utf16(Edit1->text()),
+                                   horumina::EPathCharacterError::Action::CreateFile);
+    const std::string bytes = horumina::ScriptFileBytes(utf8(Memo1->Text()));
+    horumina::WriteScriptFile(horumina::ComposeScriptPath(folder, name), bytes);
     // The folder is read afresh for the message, as the user may see it.
     ShowMessage(qt(horumina::ScriptSavedMessage(utf8(ShellComboBox1->Path()))));
 }
 
 void TForm1::Button2Click(QObject*)
 {
-    // A pasted line keeps its line break, and a folder name on Linux may hold
-    // a double quote or a control character: refused before anything is added.
-    horumina::CheckEntryPaths(utf16(Edit2->text()), utf16(Edit3->text()));
+    // A pasted line keeps its line break, a folder name on Linux may hold a
+    // double quote or a control character, and a pasted path may be longer
+    // than cmd or XCOPY can take: refused before anything is added.
+    horumina::CheckEntryPaths(utf16(Edit2->text()), utf16(Edit3->text()), CopyOptions());
     std::string script = utf8(Memo1->Text());
     std::string summary = utf8(Memo2->Text());
     horumina::AddBackupEntry(script, summary, utf8(Edit2->text()), utf8(Edit3->text()), CopyOptions());
@@ -275,6 +280,7 @@ void TForm1::Button4Click(QObject*)
 
 void TForm1::Button5Click(QObject*)
 {
+    horumina::CheckNewFolderParts(utf16(Edit3->text()), utf16(Edit4->text()));
     const QString newFolderPath =
         qt(horumina::ComposeNewFolderPath(utf8(Edit3->text()), utf8(Edit4->text())));
     horumina::CreateNewFolder(utf8(newFolderPath));
@@ -294,9 +300,12 @@ void TForm1::Button6Click(QObject*)
 
 void TForm1::Button8Click(QObject*)
 {
-    const std::string scriptPath =
-        horumina::ComposeScriptPath(utf8(ShellComboBox1->Path()), utf8(Edit1->text()));
-    horumina::StartTrialRun(scriptPath, utf8(Edit3->text()));
+    const QString scriptFolder = ShellComboBox1->Path();
+    const std::string folder = utf8(scriptFolder);
+    const std::string name = utf8(Edit1->text());
+    horumina::CheckScriptPathParts(utf16(scriptFolder), utf16(Edit1->text()),
+                                   horumina::EPathCharacterError::Action::TrialRun);
+    horumina::StartTrialRun(horumina::ComposeScriptPath(folder, name), utf8(Edit3->text()));
 }
 
 void TForm1::ShellTreeView1Change(QObject*)

@@ -2,13 +2,16 @@
 // The main window: where the user does all the work, in six numbered steps.
 //
 // Handler, caption, what it does:
-//   Button1Click          作成          saves the batch file (ScriptFileBytes, WriteScriptFile)
+//   Button1Click          作成          saves the batch file (CheckScriptPathParts, ScriptFileBytes,
+//                                       WriteScriptFile)
 //   Button2Click          選択決定      checks both paths (CheckEntryPaths), adds one entry (AddBackupEntry)
 //   Button3Click          ファイル      picks a source file in the open dialog
 //   Button4Click          クリア        clears the backup entries (ClearBackupEntries)
-//   Button5Click          フォルダ作成  makes folder Edit4 in Edit3 (ComposeNewFolderPath, CreateNewFolder)
+//   Button5Click          フォルダ作成  makes folder Edit4 in Edit3 (CheckNewFolderParts,
+//                                       ComposeNewFolderPath, CreateNewFolder)
 //   Button6Click          フォルダ      shows the source folder chooser (Form3)
-//   Button8Click          確認          trial run: the script, then the destination (StartTrialRun)
+//   Button8Click          確認          trial run: the script, then the destination
+//                                       (CheckScriptPathParts, StartTrialRun)
 //   ShellTreeView1Change                the selected destination folder goes to Edit3
 
 #include "app/Controls.h"

@@ -9,6 +9,7 @@
 // rebuilds the previous root). Every message text that a user can meet is
 // written once, here (UTF-8).
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -55,23 +56,43 @@ public:
     explicit ERenameError(std::string_view newName);
 };
 
-// A source or destination path holding a character that would end or break
-// its XCOPY line in cmd: what follows would run as a command of its own, or
-// the rest of the batch file would be lost.
+// A path or a name holding a character that would end or break its XCOPY
+// line in cmd (what follows would run as a command of its own, or the rest of
+// the batch file would be lost), or that would show the user another text
+// than the one used. The message names the character by its code, never
+// draws it.
 class EPathCharacterError : public Exception {
 public:
-    enum class Path { Source, Destination };
+    // Which text holds the character.
+    enum class Path { Source, Destination, ScriptFolder, ScriptName, NewFolderName };
     enum class Kind {
         LineBreak,          // the entry would not stay one line
         DoubleQuote,        // it would end the quoted path
-        ControlCharacter,   // NUL ends the batch file for cmd, Ctrl-Z ends a line
+        ControlCharacter,   // NUL ends the batch file for cmd, Ctrl-Z ends a line, DEL is dropped
         UnpairedSurrogate,  // half a character, which no file can hold
+        DirectionControl,   // reorders what is shown, so the text read is not the text used
     };
-    EPathCharacterError(Path path, Kind kind, char32_t character);
+    // What was therefore not done.
+    enum class Action { AddEntry, CreateFile, TrialRun, CreateFolder };
+    EPathCharacterError(Path path, Kind kind, char32_t character, Action action = Action::AddEntry);
     char32_t character() const noexcept { return character_; }
 
 private:
     char32_t character_;
+};
+
+// An XCOPY line longer than cmd reads as one line: the rest would run as a
+// command of its own.
+class ELineLengthError : public Exception {
+public:
+    explicit ELineLengthError(std::size_t limit);
+};
+
+// A source or destination path longer than Windows' path limit, which XCOPY
+// honours.
+class EPathLengthError : public Exception {
+public:
+    EPathLengthError(EPathCharacterError::Path path, std::size_t limit);
 };
 
 // Text of the window holding half a character (a UTF-16 surrogate without
@@ -95,9 +116,11 @@ public:
 };
 
 // A character of the script that Shift-JIS (code page 932) cannot hold.
+// `drawn`: whether the message may show the character itself besides its
+// code (never a control character, half a character or a broken byte).
 class EEncodingError : public Exception {
 public:
-    explicit EEncodingError(char32_t character);
+    EEncodingError(char32_t character, bool drawn);
     char32_t character() const noexcept { return character_; }
 
 private:

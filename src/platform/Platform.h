@@ -60,6 +60,11 @@ std::vector<std::string> ConflictingReadings(std::string_view path);
 // none of the table's.
 int CreateDirectoryOneLevel(const std::string& path);
 
+// Whether `path`, as written, names an existing entry of any kind: a file, a
+// folder, a link (even one that leads nowhere). A relative path is taken
+// from the current directory. POSIX reads "\" as the top of this file says.
+bool PathExists(const std::string& path);
+
 // --- Processes --------------------------------------------------------------
 
 // What to start: a folder to open in the file manager, or one path, unsplit,
@@ -76,6 +81,12 @@ void StartLaunch(const Launch& launch);
 
 // The programs that carry out a Launch on this system (program, arguments).
 std::vector<std::string> LaunchArguments(const Launch& launch);
+
+// Whether `name` is a variable of this process's environment, compared
+// without regard to case as cmd compares names (POSIX: ASCII case, over the
+// names of the process's environment). Never for an empty name or one that
+// holds "=" or NUL.
+bool IsEnvironmentVariable(std::string_view name);
 
 }  // namespace horumina::platform
 

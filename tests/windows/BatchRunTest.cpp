@@ -204,3 +204,30 @@ TEST_F(BatchRun, ADriveRootWorksAsDestinationAndAsScriptFolder)
     EXPECT_EQ(run.exitCode, 0u) << run.output;
     EXPECT_EQ(arrived, "report") << run.output;
 }
+
+// cmd reads "%" as the start of a variable: a folder named "50%off" is copied
+// only because its "%" goes in doubled, and a "%NAME%" reference typed by the
+// user is expanded where the file runs.
+TEST_F(BatchRun, PercentSignsReachCmdAsTheUserMeantThem)
+{
+    for (const char* folder : {"src", "src\\50%off", "src\\%HORUMINA_NOT_SET%", "src\\plain", "dst"})
+        ASSERT_EQ(horumina::platform::CreateDirectoryOneLevel(At(folder)), 0);
+    Put(At("src\\50%off\\a.txt"), "alpha");
+    Put(At("src\\%HORUMINA_NOT_SET%\\b.txt"), "beta");
+    Put(At("src\\plain\\c.txt"), "gamma");
+    // wine's cmd reads the "%" of a value again, which Windows' does not:
+    // the value holds none.
+    ASSERT_TRUE(SetEnvironmentVariableW(L"HORUMINA_RUN_SOURCE", Wide(At("src\\plain")).c_str()));
+
+    Add(At("src\\50%off"), At("dst\\50%off"));
+    Add(At("src\\%HORUMINA_NOT_SET%"), At("dst\\named"));  // exists: a name, not a reference
+    Add("%HORUMINA_RUN_SOURCE%", At("dst\\referenced"));
+    SaveScript(root, "backup", script);
+
+    const CmdRun run = RunBatchFile(root, "backup.bat");
+    SetEnvironmentVariableW(L"HORUMINA_RUN_SOURCE", nullptr);
+    ASSERT_TRUE(run.finished) << run.output;
+    EXPECT_EQ(Contents(At("dst\\50%off\\a.txt")), "alpha") << script << run.output;
+    EXPECT_EQ(Contents(At("dst\\named\\b.txt")), "beta") << script << run.output;
+    EXPECT_EQ(Contents(At("dst\\referenced\\c.txt")), "gamma") << script << run.output;
+}

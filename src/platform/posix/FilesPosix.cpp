@@ -307,4 +307,10 @@ int CreateDirectoryOneLevel(const std::string& path)
     }
 }
 
+bool PathExists(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::lstat(osPath(path).c_str(), &st) == 0;
+}
+
 }  // namespace horumina::platform

@@ -149,4 +149,9 @@ int CreateDirectoryOneLevel(const std::string& path)
     return static_cast<int>(GetLastError());
 }
 
+bool PathExists(const std::string& path)
+{
+    return !path.empty() && GetFileAttributesW(osPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 }  // namespace horumina::platform
