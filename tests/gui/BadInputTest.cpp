@@ -571,10 +571,14 @@ std::vector<Row> Rows()
          .afterwards =
              [](BadInputTest& t) {
                  const fs::path log = t.RecordingOpener();
+                 // 確認 starts the file manager and names both readings in a box.
+                 BoxCloser closer;
                  QTest::mouseClick(Form1->Button8, Qt::LeftButton);
                  EXPECT_TRUE(QTest::qWaitFor([&] { return !openedLines(log).empty(); }, 10000));
                  QTest::qWait(200);
                  EXPECT_EQ(openedLines(log), std::vector<std::string>{"1|D:/backup"});
+                 ASSERT_EQ(closer.boxes().size(), 1u);
+                 EXPECT_TRUE(closer.texts()[0].contains(QStringLiteral("どちらかの名前を変えてください")));
              },
          .notOnWindows = "Windows names cannot hold \"\\\""},
         // A Linux folder name in another encoding than UTF-8 has no text
