@@ -170,6 +170,7 @@ protected:
     {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(q(path))});
+        data.setText(q(path));  // as file managers give it too: a field would take it as text
         const QPoint at = target->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
