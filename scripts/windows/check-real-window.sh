@@ -5,6 +5,10 @@
 # destination typed, one option ticked (/F), 選択決定, 作成, the box closed.
 # Then the written batch file's bytes are checked, wine's cmd runs it, and
 # XCOPY must have copied the source. Leaves a screenshot of the window.
+# Then a saved plan is opened again, once as the program's argument (a name
+# outside the ANSI code page, so it must come through the UTF-16 command line)
+# and once through the summary's menu, and 作成 must write its bytes back
+# unchanged.
 # Usage: check-real-window.sh BIN_FOLDER WORK_FOLDER SCREENSHOT.png
 set -euo pipefail
 bin=$(realpath "$1")
@@ -75,4 +79,51 @@ for f in report.txt sub/notes.txt; do
     { echo "check-real-window: XCOPY did not copy $f" >&2; cat "$work/run.log" >&2; exit 1; }
 done
 kill "$program" 2>/dev/null || true
-echo "check-real-window: backup.bat written by clicks, run by cmd, copied; screenshot $shot"
+wait "$program" 2>/dev/null || true
+
+# A plan from another hand: a header, a pause, Japanese, no final line break.
+plans=$drive_c/horumina-check/plans
+mkdir -p "$plans"
+plan="$plans/計画-é.bat"
+printf '@echo off\r\nXCOPY "C:\\\x83\x66\x81\x5B\x83\x5E" "D:\\x" /D /C /S /I\r\nPAUSE\r\nREM end' >"$plan"
+cp "$plan" "$work/plan-original.bat"
+# The same plan under a plain name, for typing into the file dialog.
+cp "$plan" "$plans/plan2.bat"
+saved_back() {  # FILE WHAT: 作成 must have written FILE again, with its own bytes
+  sleep 1
+  if ! cmp -s "$1" "$work/plan-original.bat"; then
+    echo "check-real-window: $2: the plan was saved back with other bytes:" >&2
+    od -c "$1" >&2
+    exit 1
+  fi
+  [ "$1" -nt "$work/stamp" ] || { echo "check-real-window: $2: 作成 did not write the plan" >&2; exit 1; }
+}
+
+touch "$work/stamp"
+sleep 1
+wine "$bin/horumina.exe" "$(winepath -w "$plan")" >"$work/horumina-open.log" 2>&1 &
+program=$!
+window=$(wait_for_main_window 30) ||
+  { echo "check-real-window: the main window never appeared with a file" >&2; cat "$work/horumina-open.log" >&2; exit 1; }
+sleep 1
+click 744 444                                  # Button1: 作成, back to the opened file
+sleep 1
+xdotool key Return                             # the box saying where the file went
+saved_back "$plan" "opened by argument"
+
+touch "$work/stamp"
+sleep 1
+xdotool mousemove --window "$window" 100 470 click 3   # the summary's menu
+sleep 0.5
+xdotool key o                                  # バッチファイルを開く(&O)...
+sleep 1                                        # the dialog, in the plan's folder, its name field focused
+xdotool type --delay 30 plan2.bat
+xdotool key Return
+sleep 1
+click 744 444                                  # 作成
+sleep 1
+xdotool key Return
+saved_back "$plans/plan2.bat" "opened through the summary's menu"
+kill "$program" 2>/dev/null || true
+echo "check-real-window: backup.bat written by clicks, run by cmd, copied; a plan opened by argument" \
+  "and by the menu saved back unchanged; screenshot $shot"

@@ -2,8 +2,10 @@
 
 #include "app/Look.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QTextDocument>
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
@@ -33,6 +35,19 @@ void TMemo::SetText(const QString& text)
         return;
     setPlainText(text);
     moveCursor(QTextCursor::End);
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TMemo::ContextPopup))) {
+        QPlainTextEdit::contextMenuEvent(event);
+        return;
+    }
+    // A line is a block: the memo's text puts CR LF between blocks only.
+    const bool byKey = event->reason() == QContextMenuEvent::Keyboard;
+    const QTextCursor at = byKey ? textCursor() : cursorForPosition(event->pos());
+    const QPoint where = byKey ? viewport()->mapToGlobal(cursorRect().center()) : event->globalPos();
+    emit ContextPopup(at.blockNumber(), where);
 }
 
 TOpenDialog::TOpenDialog(QWidget* owner) : QObject(owner), owner_(owner) {}

@@ -16,6 +16,15 @@ public:
     QString Text() const;
     // Replaces the whole text; a text equal to the current one changes nothing.
     void SetText(const QString& text);
+
+signals:
+    // Asked for its context menu: the line (from 0) under the pointer, or at
+    // the caret for the menu key, and where the menu goes on the screen. While
+    // this is connected the memo shows no menu of its own.
+    void ContextPopup(int line, const QPoint& globalPos);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 // The open-file dialog: all files, one file, and the last chosen name kept

@@ -134,4 +134,32 @@ public:
     EAmbiguousPathError(std::string_view path, std::string_view first, std::string_view second);
 };
 
+// A saved batch file that cannot be opened again. Nothing of the window has
+// changed when it is raised. `line` (from 1) names the line at fault where
+// the fault lies inside the text.
+class EScriptOpenError : public Exception {
+public:
+    enum class Reason {
+        NotBatchFile,   // the name does not end in ".bat"
+        Folder,         // the path names a folder
+        Unreadable,     // missing, refused, or no ordinary file
+        TooLarge,       // past the size that any plan of ours reaches
+        HoldsNul,       // cmd ends a batch file at NUL
+        NotShiftJis,    // bytes that code page 932 does not define
+        NotSameBytes,   // a character that would be saved as other bytes
+        LoneLineBreak,  // a CR or LF alone, which the window would make CR LF
+        LineTooLong,    // past cmd's 8,191 characters
+    };
+    EScriptOpenError(Reason reason, std::string_view path, std::size_t line = 0);
+    Reason reason() const noexcept { return reason_; }
+    std::size_t line() const noexcept { return line_; }
+
+private:
+    Reason reason_;
+    std::size_t line_;
+};
+
+// The question before an opened file replaces entries that were not saved.
+std::string UnsavedWorkQuestion();
+
 }  // namespace horumina

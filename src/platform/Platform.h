@@ -11,6 +11,7 @@
 #error "Only the script core and the shell namespace reach the operating system; forms ask them."
 #endif
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,15 @@ struct Cp932Result {
     char32_t badCharacter = 0;
 };
 Cp932Result EncodeCp932(std::string_view utf8);
+
+// Code page 932 to UTF-8, strictly: on failure `ok` is false and `badOffset`
+// is where the first byte sequence starts that the code page does not define.
+struct Cp932Decoded {
+    bool ok = false;
+    std::string utf8;
+    std::size_t badOffset = 0;
+};
+Cp932Decoded DecodeCp932(std::string_view bytes);
 
 // --- Files ------------------------------------------------------------------
 
@@ -53,6 +63,27 @@ WriteResult ReplaceFileAtomically(const std::string& path, std::string_view byte
 // the path is read one way only (always on Windows). The operations that
 // write, create or start something refuse such a path rather than guess.
 std::vector<std::string> ConflictingReadings(std::string_view path);
+
+// A whole file read for opening, at most `limit` bytes of it.
+struct ReadResult {
+    enum class Status {
+        Ok,
+        Folder,      // the path names a folder
+        Unreadable,  // missing, refused, or no regular file
+        TooLarge,    // more than `limit` bytes
+    } status = Status::Unreadable;
+    std::string bytes;
+};
+ReadResult ReadFileUpTo(const std::string& path, std::size_t limit);
+
+// The folder and the file name of a file's path (no check that either
+// exists): POSIX splits at the last "/", Windows at the last "\" or "/". A
+// root keeps its separator ("/", "C:\").
+struct FolderAndName {
+    std::string folder;
+    std::string name;
+};
+FolderAndName SplitFolderAndName(std::string_view path);
 
 // Creates one directory level. Returns 0, or the system's error code in the
 // Windows numbering (ErrorCodes.h): exists already, a missing parent, refused,

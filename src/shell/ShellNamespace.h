@@ -98,6 +98,7 @@ void SetOpenFolderHookForTesting(std::function<void(const std::string&)> hook);
 struct FolderBoxItem {
     ShellFolder folder;
     int level = 0;
+    bool shownForChoice = false;  // listed only while a folder below it is chosen
 };
 std::vector<FolderBoxItem> FolderBoxItems();
 
