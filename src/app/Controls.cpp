@@ -2,8 +2,12 @@
 
 #include "app/Look.h"
 
+#include "shell/SystemDialogs.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QTextDocument>
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
@@ -39,16 +43,34 @@ TOpenDialog::TOpenDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
 
 bool TOpenDialog::Execute()
 {
+    if (QGuiApplication::platformName() == QLatin1String("windows")) {
+        const horumina::shell::OpenFileChoice choice = horumina::shell::ShowSystemOpenFileDialog(
+            reinterpret_cast<void*>(owner_->window()->winId()), FileName.toStdString(),
+            FilterName.toStdString(), FilterPattern.toStdString());
+        if (choice.available) {
+            if (!choice.path)
+                return false;
+            FileName = QString::fromStdString(*choice.path);
+            return true;
+        }
+    }
+
     QFileDialog dialog(owner_);
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     // Qt's own dialog behaves the same on every system and in tests.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (!FilterPattern.isEmpty())
+        dialog.setNameFilter(FilterName + QStringLiteral(" (") + FilterPattern + QLatin1Char(')'));
     if (!FileName.isEmpty()) {
         const QFileInfo last(FileName);
         dialog.setDirectory(last.absolutePath());
         dialog.selectFile(last.absoluteFilePath());
+        // The name box starts with the whole name, as the system's own dialog
+        // does; Qt's would show the file name alone.
+        if (auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            nameBox->setText(FileName);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;

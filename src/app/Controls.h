@@ -18,8 +18,10 @@ public:
     void SetText(const QString& text);
 };
 
-// The open-file dialog: all files, one file, and the last chosen name kept
-// for the next opening.
+// The open-file dialog: one file, and the last chosen name kept for the next
+// opening, when the file-name box starts with it in full. The system's own
+// dialog where there is one (Windows); elsewhere, and on a platform without
+// native windows (the tests' offscreen one), the toolkit's.
 class TOpenDialog : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +29,10 @@ public:
     // Opens the dialog modally; true when the user confirmed a file.
     bool Execute();
     QString FileName;  // full path of the last confirmed file
+    // With a pattern ("*.bat"), only files of that type are listed, under the
+    // name; without, all files.
+    QString FilterName;
+    QString FilterPattern;
 
 private:
     QWidget* owner_;

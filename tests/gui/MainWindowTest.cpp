@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 
 namespace fs = std::filesystem;
 using testsupport::FileBytes;
@@ -425,9 +426,56 @@ TEST_F(MainWindowTest, FileButtonFillsTheSourcePathAndCancelChangesNothing)
         d->reject();
     });
     press(Form1->Button3);
-    EXPECT_EQ(shownName, QStringLiteral("report.xls"));
+    EXPECT_EQ(shownName, q(chosen.string()));
     EXPECT_EQ(Form1->Edit2->text(), q(chosen.string()));
 }
+
+#ifndef _WIN32
+// ホルミナ keeps nothing from one run to the next: a whole session (the file
+// dialog chosen from and cancelled, the chooser, フォルダ作成, 選択決定,
+// 作成, the program ended) leaves nothing under HOME but the batch file and
+// the folder the user made. Qt's file dialog would store its history in the
+// user's settings as it closes. (On Windows the system's dialog is shown;
+// the registry is compared around a real session under wine.)
+TEST_F(MainWindowTest, NothingIsWrittenButTheBatchFileAndTheFolderTheUserMade)
+{
+    auto everything = [this] {
+        std::set<std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(home))
+            found.insert(fs::relative(entry.path(), home).string());
+        return found;
+    };
+    const fs::path source = fs::path(desktop) / "report.xls";
+    std::ofstream(source).put('x');
+    const std::set<std::string> before = everything();
+
+    whenTheFileDialogOpens([&](QFileDialog* d) {
+        d->selectFile(q(source.string()));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    press(Form1->Button3);
+    whenTheFileDialogOpens([](QFileDialog* d) { d->reject(); });
+    press(Form1->Button3);
+    press(Form1->Button6);
+    Form3->close();
+    {
+        BoxCloser closer;
+        press(Form1->Button5);
+        press(Form1->Button2);
+        press(Form1->Button1);
+        ASSERT_EQ(closer.boxes().size(), 2u) << "the folder made, the batch file saved";
+    }
+    EndProgram();
+    StartProgram();
+
+    std::set<std::string> added;
+    for (const std::string& path : everything())
+        if (!before.count(path))
+            added.insert(path);
+    const std::string desktopInHome = fs::relative(desktop, home).string();
+    EXPECT_EQ(added, (std::set<std::string>{desktopInHome + "/backupfolder", desktopInHome + "/backup.bat"}));
+}
+#endif
 
 // The toolkit's own texts speak Japanese, whatever the system's language: the
 // open-file dialog behind ファイル and the edit menu of a field (the folder
