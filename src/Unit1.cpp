@@ -15,6 +15,7 @@
 #include <QPixmap>
 
 #include <limits>
+#include <memory>
 
 TForm1* Form1 = nullptr;
 
@@ -296,7 +297,11 @@ void TForm1::Button8Click(QObject*)
 {
     const std::string scriptPath =
         horumina::ComposeScriptPath(utf8(ShellComboBox1->Path()), utf8(Edit1->text()));
-    horumina::StartTrialRun(scriptPath, utf8(Edit3->text()));
+    auto destination =
+        std::make_shared<horumina::TrialRunFolder>(horumina::StartTrialRun(scriptPath, utf8(Edit3->text())));
+    RepeatUntilDone(this, std::chrono::milliseconds(100), [destination](std::chrono::milliseconds waited) {
+        return destination->OpenWhenReady(waited);
+    });
 }
 
 void TForm1::ShellTreeView1Change(QObject*)

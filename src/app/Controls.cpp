@@ -5,10 +5,12 @@
 #include "shell/SystemDialogs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTextDocument>
+#include <QTimer>
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
@@ -86,6 +88,22 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     auto* button = Place(new QPushButton(caption, parent), name, left, top, width, height);
     button->setAutoDefault(true);
     return button;
+}
+
+void RepeatUntilDone(QObject* owner, std::chrono::milliseconds interval,
+                     std::function<bool(std::chrono::milliseconds waited)> step)
+{
+    if (step(std::chrono::milliseconds(0)))
+        return;
+    auto* timer = new QTimer(owner);
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(timer, &QObject::destroyed, [clock] { delete clock; });
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, step = std::move(step)] {
+        if (step(std::chrono::milliseconds(clock->elapsed())))
+            timer->deleteLater();
+    });
+    timer->start(interval);
 }
 
 void SetFieldColour(QWidget* field)

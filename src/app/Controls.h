@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QString>
 
+#include <chrono>
+#include <functional>
+
 // A multi-line memo whose Text is the whole text with CR LF between lines,
 // exactly as it was last set or typed.
 class TMemo : public QPlainTextEdit {
@@ -55,3 +58,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 
 // The colour of every field the user types in or picks from.
 void SetFieldColour(QWidget* field);
+
+// Calls `step` now and then every `interval` while the window goes on, with
+// the time since the first call, until it returns true or `owner` goes.
+void RepeatUntilDone(QObject* owner, std::chrono::milliseconds interval,
+                     std::function<bool(std::chrono::milliseconds waited)> step);

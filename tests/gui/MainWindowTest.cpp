@@ -392,9 +392,24 @@ TEST_F(MainWindowTest, CheckHandsTheTwoCommandLinesToTheProcessStart)
     std::vector<std::string> started;
     horumina::SetCommandLineHookForTesting([&](const std::string& line) { started.push_back(line); });
     Form1->Edit1->setText(QStringLiteral("my backup"));
-    Form1->Edit3->setText(QStringLiteral("/tmp/back up"));
+    const std::string existing = (fs::path(desktop) / "back up").string();
+    fs::create_directory(existing);
+    Form1->Edit3->setText(q(existing));
     press(Form1->Button8);
-    EXPECT_EQ(started, (std::vector<std::string>{desktop + "\\my backup.bat", "explorer /tmp/back up"}));
+    EXPECT_EQ(started, (std::vector<std::string>{desktop + "\\my backup.bat", "explorer " + existing}));
+
+    // A destination that the batch file's XCOPY is still to make opens once
+    // it is there, never before; the window goes on meanwhile.
+    started.clear();
+    const std::string later = (fs::path(desktop) / "made by the copy").string();
+    Form1->Edit3->setText(q(later));
+    press(Form1->Button8);
+    EXPECT_EQ(started, (std::vector<std::string>{desktop + "\\my backup.bat"}));
+    QTest::qWait(300);
+    EXPECT_EQ(started.size(), 1u);
+    fs::create_directory(later);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return started.size() == 2; }, 2000));
+    EXPECT_EQ(started, (std::vector<std::string>{desktop + "\\my backup.bat", "explorer " + later}));
 
     started.clear();
     Form1->Edit3->setText(QString());
