@@ -12,6 +12,8 @@ home=$(mktemp -d)
 mkdir -p "$home/Desktop" "$home/Documents/仕事" "$home/Music"
 trap 'rm -rf "$home"' EXIT
 
+# The inner script expands its own variables, in the virtual screen's shell.
+# shellcheck disable=SC2016
 HOME=$home XDG_CONFIG_HOME=$home/.config xvfb-run -a -s "-screen 0 1024x700x24" bash -c '
   # A window manager draws the title bars, where there is one (openbox).
   command -v openbox >/dev/null && { openbox >/dev/null 2>&1 & sleep 1; }

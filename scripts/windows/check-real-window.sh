@@ -14,6 +14,7 @@ bin=$(realpath "$1")
 work=$(realpath -m "$2")
 shot=$(realpath -m "$3")
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=common.sh
 . "$here/common.sh"
 
 fresh_work_folder "$work"

@@ -7,6 +7,7 @@ set -euo pipefail
 zip=$(realpath "$1")
 work=$(realpath -m "$2")
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=common.sh
 . "$here/common.sh"
 
 fresh_work_folder "$work"
