@@ -17,7 +17,7 @@
 #include "shell/WindowText.h"
 
 #include <QDir>
-#include <QFileDialog>
+
 #include <QFileInfo>
 #include <QMenu>
 #include <QPixmap>
@@ -195,6 +195,11 @@ TForm1::TForm1()
 
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenScriptDialog = new TOpenDialog(this);
+    OpenScriptDialog->setObjectName(QStringLiteral("OpenScriptDialog"));
+    OpenScriptDialog->Title = QStringLiteral("バッチファイルを開く");
+    OpenScriptDialog->Filters = {QStringLiteral("バッチファイル (*.bat *.BAT)"), QStringLiteral("すべてのファイル (*)")};
+    OpenScriptDialog->MustExist = true;
 
     // Tab order; the group box, the labels and the picture take no focus.
     QWidget* const tabOrder[] = {Button1,   Edit1,     ShellComboBox1, Button2,   Button3,    Edit2,
@@ -324,7 +329,11 @@ void TForm1::Button8Click(QObject*)
     const std::string name = utf8(Edit1->text());
     horumina::CheckScriptPathParts(utf16(scriptFolder), utf16(Edit1->text()),
                                    horumina::EPathCharacterError::Action::TrialRun);
-    horumina::StartTrialRun(horumina::ComposeScriptPath(folder, name), utf8(Edit3->text()));
+    auto destination = std::make_shared<horumina::TrialRunFolder>(utf8(Edit3->text()));
+    RepeatUntilDone(this, std::chrono::milliseconds(100), [destination](std::chrono::milliseconds waited) {
+        return destination->OpenWhenReady(waited);
+    });
+    horumina::StartTrialRun(horumina::ComposeScriptPath(folder, name), *destination);
 }
 
 void TForm1::ShellTreeView1Change(QObject*)
@@ -363,19 +372,11 @@ void TForm1::RemoveEntryClick(QObject*, int line)
 
 void TForm1::OpenScriptClick(QObject*)
 {
-    QFileDialog dialog(this, QStringLiteral("バッチファイルを開く"));
-    dialog.setObjectName(QStringLiteral("OpenScriptDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setNameFilters(
-        {QStringLiteral("バッチファイル (*.bat *.BAT)"), QStringLiteral("すべてのファイル (*)")});
-    const QString folder = ShellComboBox1->Path();
-    if (!folder.isEmpty())
-        dialog.setDirectory(folder);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    OpenScript(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+    // Each time in the script folder of the moment, as 作成 would save there.
+    OpenScriptDialog->FileName.clear();
+    OpenScriptDialog->InitialFolder = ShellComboBox1->Path();
+    if (OpenScriptDialog->Execute())
+        OpenScript(OpenScriptDialog->FileName);
 }
 
 void TForm1::FormFileDrop(QObject*, const QString& path)

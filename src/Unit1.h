@@ -81,6 +81,7 @@ public:
     QPushButton* Button8;
     TShellTreeView* ShellTreeView1;
     TOpenDialog* OpenDialog1;
+    TOpenDialog* OpenScriptDialog;  // バッチファイルを開く of the summary's menu
 
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);

@@ -119,6 +119,33 @@ std::vector<std::string> LaunchArguments(const Launch& launch);
 // holds "=" or NUL.
 bool IsEnvironmentVariable(std::string_view name);
 
+// --- Dialogs ----------------------------------------------------------------
+
+// The system's own dialog for opening a file, where the system has one of its
+// own; elsewhere the caller shows the toolkit's.
+struct FileType {
+    std::string name;     // as the dialog lists it
+    std::string pattern;  // "*.bat", several joined by ";"
+};
+struct OpenFileRequest {
+    void* ownerWindow = nullptr;  // the native window it is modal to (Windows: an HWND)
+    std::string initialName;      // the file-name box starts with it (a full path or "")
+    std::string initialFolder;    // where it starts when there is no initial name ("": the system's choice)
+    std::vector<FileType> types;  // the types listed, the first chosen; none: every file
+    bool mustExist = false;       // only an existing file may be chosen
+};
+struct OpenFileAnswer {
+    enum class Kind {
+        Unavailable,  // no dialog of the system's own here (POSIX)
+        Cancelled,
+        Chosen,  // `path`: the full path, in the system's own form
+    } kind = Kind::Unavailable;
+    std::string path;
+};
+// Windows: IFileOpenDialog, one file, file-system paths only, the working
+// folder left alone.
+OpenFileAnswer ShowOpenFileDialog(const OpenFileRequest& request);
+
 }  // namespace horumina::platform
 
 // --- Folders ------------------------------------------------------------------
@@ -195,6 +222,13 @@ std::vector<Place> SpecialFolderItems(SpecialFolder folder);
 // POSIX: $HOME when set, else the password database. Windows: FOLDERID_Profile.
 // The namespace lists it under the Desktop unless it is the desktop folder.
 std::string HomeFolder();
+
+// The name the system's own file manager shows for the home directory, or ""
+// where the system gives it none. POSIX: "" (file managers name it after the
+// desktop's own word for home). Windows: the profile folder's display name as
+// Explorer shows it under the Desktop (SHGetFileInfoW with SHGFI_DISPLAYNAME:
+// the user's name).
+std::string HomeFolderDisplayName();
 
 // The existing folder that `text` names, in handed-out form, or "" when it
 // names none (an empty text names none). A relative text is taken relative to

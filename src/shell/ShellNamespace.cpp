@@ -65,7 +65,12 @@ std::optional<ShellFolder> homeUnderDesktop(const ShellFolder& desktop)
     const std::string home = platform::HomeFolder();
     if (home.empty() || home == desktop.path || platform::ResolveFolder(home, {}).empty())
         return std::nullopt;
-    return ShellFolder{FolderKind::Home, home, std::string(HomeDisplayName())};
+    // Windows users know their profile folder by the name Explorer gives it
+    // (their user name); where the system names it nothing, our own word.
+    std::string name = platform::HomeFolderDisplayName();
+    if (name.empty())
+        name = HomeDisplayName();
+    return ShellFolder{FolderKind::Home, home, std::move(name)};
 }
 
 }  // namespace

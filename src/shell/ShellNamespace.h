@@ -34,6 +34,7 @@ struct ShellFolder {
 std::string_view DesktopDisplayName();
 std::string_view MyComputerDisplayName();
 std::string_view FavoritesDisplayName();
+// The home folder's name where the system gives it none of its own.
 std::string_view HomeDisplayName();
 
 // The text a folder control reports for a selected folder: the folder's path

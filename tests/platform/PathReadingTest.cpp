@@ -153,7 +153,8 @@ TEST_F(PathReadingTest, SaveStartAndNewFolderTakeTheNameAsWrittenAndRefuseTwoRea
         started.push_back(platform::LaunchArguments(InterpretCommandLine(line)).back());
     });
 
-    StartTrialRun(scriptPath, "dest");
+    TrialRunFolder dest("dest");
+    StartTrialRun(scriptPath, dest);
     EXPECT_EQ(started, (std::vector<std::string>{D() + "/a\\b/backup.bat", "dest"}));
     WriteScriptFile(scriptPath, "new");
     EXPECT_EQ(bytesOf(dir / "a\\b" / "backup.bat"), "new");
@@ -173,7 +174,8 @@ TEST_F(PathReadingTest, SaveStartAndNewFolderTakeTheNameAsWrittenAndRefuseTwoRea
     EXPECT_EQ(bytesOf(other), "other");
 
     started.clear();
-    EXPECT_THROW(StartTrialRun(scriptPath, "dest"), EAmbiguousPathError);
+    TrialRunFolder destAgain("dest");
+    EXPECT_THROW(StartTrialRun(scriptPath, destAgain), EAmbiguousPathError);
     EXPECT_EQ(started, std::vector<std::string>{"dest"});
     EXPECT_THROW(CreateNewFolder(newFolder), EAmbiguousPathError);
 }

@@ -180,4 +180,9 @@ TEST_F(Win32ShellNamespace, FolderBoxPutsTheDrivesRightAfterMyComputer)
     EXPECT_EQ(items[i].folder.path, horumina::platform::HomeFolder());
     EXPECT_TRUE(isAbsoluteWindowsPath(items[i].folder.path)) << items[i].folder.path;
     EXPECT_NE(items[i].folder.path, items[0].folder.path);
+    // Named as Explorer names it under the Desktop: after the user, not with
+    // a word of ours.
+    const std::string& home = items[i].folder.path;
+    EXPECT_EQ(items[i].folder.displayName, home.substr(home.find_last_of('\\') + 1));
+    EXPECT_NE(items[i].folder.displayName, HomeDisplayName());
 }

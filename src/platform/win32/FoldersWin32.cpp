@@ -164,6 +164,15 @@ std::string HomeFolder()
     return Narrow(knownFolder(FOLDERID_Profile));
 }
 
+std::string HomeFolderDisplayName()
+{
+    const std::wstring profile = knownFolder(FOLDERID_Profile);
+    SHFILEINFOW info{};
+    if (profile.empty() || !SHGetFileInfoW(profile.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME))
+        return {};
+    return Narrow(info.szDisplayName);
+}
+
 std::string ResolveFolder(std::string_view text, const std::string& base)
 {
     std::wstring path = osPath(text);
