@@ -144,6 +144,10 @@ std::vector<Place> SpecialFolderItems(SpecialFolder folder);
 // The namespace lists it under the Desktop unless it is the desktop folder.
 std::string HomeFolder();
 
+// The root of the drive that holds the system, handed-out form: POSIX "/";
+// Windows the drive of the Windows folder ("C:\"), empty when unknown.
+std::string SystemDriveRoot();
+
 // The existing folder that `text` names, in handed-out form, or "" when it
 // names none (an empty text names none). A relative text is taken relative to
 // `base` (a handed-out path).

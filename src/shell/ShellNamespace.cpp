@@ -189,6 +189,15 @@ ShellFolder ResolveRoot(const std::string& rootString)
     return ResolveFolderPath(rootString);
 }
 
+std::vector<std::string> StartFallbackRoots()
+{
+    std::vector<std::string> roots;
+    for (std::string root : {platform::HomeFolder(), platform::SystemDriveRoot()})
+        if (!root.empty())
+            roots.push_back(std::move(root));
+    return roots;
+}
+
 ShellFolder ResolveFolderPath(const std::string& text)
 {
     const std::string path = platform::ResolveFolder(text, desktopFolder().path);

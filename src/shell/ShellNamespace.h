@@ -75,6 +75,11 @@ std::optional<ShellFolder> SpecialFolderOf(SpecialFolder folder);
 // names no folder.
 ShellFolder ResolveRoot(const std::string& rootString);
 
+// Where a folder tree starts when the folder of its start root is missing
+// (a home or desktop folder that does not exist), in order: the home folder,
+// then the root of the system's drive.
+std::vector<std::string> StartFallbackRoots();
+
 // The existing folder a path text names, relative to the Desktop ("\" and "/"
 // both separate). Throws EShellPathError with the text when it names none.
 ShellFolder ResolveFolderPath(const std::string& text);

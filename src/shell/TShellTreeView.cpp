@@ -122,6 +122,27 @@ void TShellTreeView::SetRoot(const QString& root)
         std::rethrow_exception(failure);
 }
 
+void TShellTreeView::SetStartRoot(const QString& root)
+{
+    std::exception_ptr failure;
+    try {
+        SetRoot(root);
+        return;
+    } catch (const horumina::EShellPathError&) {
+        failure = std::current_exception();
+    }
+    for (const std::string& fallback : horumina::shell::StartFallbackRoots()) {
+        try {
+            SetRoot(QString::fromStdString(fallback));
+            return;
+        } catch (const horumina::EShellPathError&) {
+            // Missing as well: the next one.
+        }
+    }
+    QMetaObject::invokeMethod(
+        this, [failure] { horumina::shell::DeliverError(failure); }, Qt::QueuedConnection);
+}
+
 void TShellTreeView::fill(const std::optional<ShellFolder>& folder)
 {
     const bool hadSelection = lastSelected_.isValid();

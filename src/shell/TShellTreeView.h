@@ -37,6 +37,12 @@ public:
     // previous root is rebuilt the same way and EShellPathError is thrown with
     // the requested string (a final ":" gets "\" appended first).
     void SetRoot(const QString& root);
+    // SetRoot for a window that is being made, which must come up whatever
+    // folders are missing: when `root` names no folder, the tree starts at
+    // the first of StartFallbackRoots that exists. Only when none does, it
+    // stays empty and the error for `root` goes to the error sink once the
+    // event loop runs. Throws nothing.
+    void SetStartRoot(const QString& root);
 
     // Folders are always listed and files never; otHidden adds hidden
     // folders. Takes effect for what is listed after the call.

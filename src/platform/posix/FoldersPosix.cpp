@@ -215,6 +215,11 @@ std::string HomeFolder()
     return {};
 }
 
+std::string SystemDriveRoot()
+{
+    return "/";
+}
+
 std::string ResolveFolder(std::string_view text, const std::string& base)
 {
     if (text.empty())
