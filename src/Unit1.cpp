@@ -303,5 +303,10 @@ void TForm1::Button8Click(QObject*)
 
 void TForm1::ShellTreeView1Change(QObject*)
 {
+    // The selection moved up because the selected folder vanished: a
+    // destination typed since then is the user's, and stays.
+    const QString vanished = ShellTreeView1->VanishedPath();
+    if (!vanished.isEmpty() && Edit3->text() != vanished)
+        return;
     Edit3->setText(ShellTreeView1->Path());
 }

@@ -277,11 +277,21 @@ void TShellTreeView::RefreshSelectedNode()
     const int vertical = verticalScrollBar()->value();
     const int horizontal = horizontalScrollBar()->value();
     if (target != selected)
-        selectNode(target);
+        selectInsteadOfVanished(target);
     refreshBelow(target);
     executeDelayedItemsLayout();
     verticalScrollBar()->setValue(vertical);
     horizontalScrollBar()->setValue(horizontal);
+}
+
+void TShellTreeView::selectInsteadOfVanished(const QModelIndex& target)
+{
+    struct Reset {
+        QString& path;
+        ~Reset() { path.clear(); }
+    } reset{vanishedPath_};
+    vanishedPath_ = Path();
+    selectNode(target);
 }
 
 void TShellTreeView::refreshBelow(const QModelIndex& index)

@@ -68,6 +68,9 @@ public:
     // folder is gone does the selection move up to the nearest folder that is
     // still there, and that is reported.
     void RefreshSelectedNode();
+    // While Change reports that the selection moved up because the selected
+    // folder vanished: the path that folder had. Empty at any other time.
+    QString VanishedPath() const { return vanishedPath_; }
 
     horumina::shell::ShellTreeModel* ShellModel() const { return model_; }
     // The folder the watch follows ("" when none); for tests and diagnosis.
@@ -97,6 +100,8 @@ private:
     // not selected: its path could reach no field, no watch and no file.
     void refuseSelection(const std::string& path);
     void refreshBelow(const QModelIndex& index);
+    // Moves the selection from a vanished folder up to `target`.
+    void selectInsteadOfVanished(const QModelIndex& target);
     void watchSelected();
     void showMenuFor(const QModelIndex& index, const QPoint& globalPos);
 
@@ -107,6 +112,7 @@ private:
     bool autoRefresh_ = false;
     bool rightClickSelect_ = false;
     QPersistentModelIndex lastSelected_;
+    QString vanishedPath_;
     QFileSystemWatcher watcher_;
     QTimer refreshTimer_;
 };
