@@ -91,6 +91,14 @@ ShellFolder ResolveFolderPath(const std::string& text);
 // `includeHidden`. A folder that cannot be read has none.
 std::vector<ShellFolder> ListChildren(const ShellFolder& folder, bool includeHidden);
 
+// ListChildren in its two parts: the entries that the namespace adds itself
+// (My Computer's drives, the places of a virtual Favorites, the Desktop's My
+// Computer and home; they may ask the system's shell, so only on the thread
+// of the folder controls), then the file-system subfolders (plain directory
+// reads, any thread).
+std::vector<ShellFolder> NamespaceChildren(const ShellFolder& folder);
+std::vector<ShellFolder> FileSystemChildren(const ShellFolder& folder, bool includeHidden);
+
 // Whether ListChildren would give anything, reading as little as it can.
 bool HasChildren(const ShellFolder& folder, bool includeHidden);
 

@@ -4,18 +4,19 @@
 // watch the selected folder for changes.
 
 #include "shell/ShellNamespace.h"
+#include "shell/ShellTreeModel.h"
 
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QPersistentModelIndex>
 #include <QTimer>
 #include <QTreeView>
 
+#include <memory>
 #include <optional>
 #include <string>
-
-namespace horumina::shell {
-class ShellTreeModel;
-}
+#include <thread>
+#include <vector>
 
 class TShellTreeView : public QTreeView {
     Q_OBJECT
@@ -100,6 +101,14 @@ private:
     // not selected: its path could reach no field, no watch and no file.
     void refuseSelection(const std::string& path);
     void refreshBelow(const QModelIndex& index);
+    // The nearest folder at or above `index` that is still there.
+    QModelIndex existingAtOrAbove(QModelIndex index) const;
+    // The watch's refresh: the folders are read on a thread of the tree's
+    // own, and what changed is applied here once they are read, so that the
+    // window answers while a big folder is read.
+    void refreshFromWatch();
+    void finishRefreshFromWatch();
+    void collectRelistings(const QModelIndex& index);
     // Moves the selection from a vanished folder up to `target`.
     void selectInsteadOfVanished(const QModelIndex& target);
     void watchSelected();
@@ -115,6 +124,10 @@ private:
     QString vanishedPath_;
     QFileSystemWatcher watcher_;
     QTimer refreshTimer_;
+    QElapsedTimer firstUnhandledChange_;
+    std::thread reader_;
+    std::vector<std::unique_ptr<horumina::shell::ShellTreeModel::Relisting>> relistings_;
+    bool refreshAgain_ = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TShellTreeView::TShellObjectTypes)
