@@ -235,7 +235,9 @@ TForm1::TForm1()
     ShellTreeView1->SetUseShellImages(true);
     ShellTreeView1->SetAutoRefresh(true);
     ShellTreeView1->SetRightClickSelect(true);
-    ShellTreeView1->SetRoot(QStringLiteral("rfDesktop"));
+    // Without a home or a desktop folder the window still comes up, its tree
+    // at a folder that exists.
+    ShellTreeView1->SetStartRoot(QStringLiteral("rfDesktop"));
 
     // At start the window itself holds the focus, so a key typed before the
     // first click does nothing: on 作成, the auto-default button, Space or
@@ -338,6 +340,11 @@ void TForm1::Button8Click(QObject*)
 
 void TForm1::ShellTreeView1Change(QObject*)
 {
+    // The selection moved up because the selected folder vanished: a
+    // destination typed since then is the user's, and stays.
+    const QString vanished = ShellTreeView1->VanishedPath();
+    if (!vanished.isEmpty() && Edit3->text() != vanished)
+        return;
     Edit3->setText(ShellTreeView1->Path());
 }
 

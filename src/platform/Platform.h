@@ -230,6 +230,10 @@ std::string HomeFolder();
 // the user's name).
 std::string HomeFolderDisplayName();
 
+// The root of the drive that holds the system, handed-out form: POSIX "/";
+// Windows the drive of the Windows folder ("C:\"), empty when unknown.
+std::string SystemDriveRoot();
+
 // The existing folder that `text` names, in handed-out form, or "" when it
 // names none (an empty text names none). A relative text is taken relative to
 // `base` (a handed-out path).

@@ -198,6 +198,15 @@ ShellFolder ResolveRoot(const std::string& rootString)
     return ResolveFolderPath(rootString);
 }
 
+std::vector<std::string> StartFallbackRoots()
+{
+    std::vector<std::string> roots;
+    for (std::string root : {platform::HomeFolder(), platform::SystemDriveRoot()})
+        if (!root.empty())
+            roots.push_back(std::move(root));
+    return roots;
+}
+
 ShellFolder ResolveFolderPath(const std::string& text)
 {
     const std::string path = platform::ResolveFolder(text, desktopFolder().path);
@@ -207,6 +216,14 @@ ShellFolder ResolveFolderPath(const std::string& text)
 }
 
 std::vector<ShellFolder> ListChildren(const ShellFolder& folder, bool includeHidden)
+{
+    std::vector<ShellFolder> out = NamespaceChildren(folder);
+    if (!folder.isVirtual())
+        appendSubfolders(out, folder.path, includeHidden);
+    return out;
+}
+
+std::vector<ShellFolder> NamespaceChildren(const ShellFolder& folder)
 {
     std::vector<ShellFolder> out;
     switch (folder.kind) {
@@ -218,16 +235,20 @@ std::vector<ShellFolder> ListChildren(const ShellFolder& folder, bool includeHid
     case FolderKind::MyComputer:
         for (platform::Place& drive : platform::SpecialFolderItems(platform::SpecialFolder::MyComputer))
             out.push_back({FolderKind::Drive, std::move(drive.path), std::move(drive.displayName)});
-        return out;
+        break;
     case FolderKind::Favorites:
-        if (folder.isVirtual()) {
+        if (folder.isVirtual())
             for (platform::Place& place : platform::SpecialFolderItems(platform::SpecialFolder::Favorites))
                 out.push_back({FolderKind::Place, std::move(place.path), std::move(place.displayName)});
-            return out;
-        }
         break;
     default: break;
     }
+    return out;
+}
+
+std::vector<ShellFolder> FileSystemChildren(const ShellFolder& folder, bool includeHidden)
+{
+    std::vector<ShellFolder> out;
     if (!folder.isVirtual())
         appendSubfolders(out, folder.path, includeHidden);
     return out;

@@ -54,6 +54,11 @@ std::string CompletedRootString(std::string rootString);
 // names no folder.
 ShellFolder ResolveRoot(const std::string& rootString);
 
+// Where a folder tree starts when the folder of its start root is missing
+// (a home or desktop folder that does not exist), in order: the home folder,
+// then the root of the system's drive.
+std::vector<std::string> StartFallbackRoots();
+
 // The existing folder a path text names, relative to the Desktop ("\" and "/"
 // both separate). Throws EShellPathError with the text when it names none.
 ShellFolder ResolveFolderPath(const std::string& text);
@@ -64,6 +69,14 @@ ShellFolder ResolveFolderPath(const std::string& text);
 // subfolders come sorted by name, ASCII case ignored; hidden ones only with
 // `includeHidden`. A folder that cannot be read has none.
 std::vector<ShellFolder> ListChildren(const ShellFolder& folder, bool includeHidden);
+
+// ListChildren in its two parts: the entries that the namespace adds itself
+// (My Computer's drives, the places of a virtual Favorites, the Desktop's My
+// Computer and home; they may ask the system's shell, so only on the thread
+// of the folder controls), then the file-system subfolders (plain directory
+// reads, any thread).
+std::vector<ShellFolder> NamespaceChildren(const ShellFolder& folder);
+std::vector<ShellFolder> FileSystemChildren(const ShellFolder& folder, bool includeHidden);
 
 // Whether ListChildren would give anything, reading as little as it can.
 bool HasChildren(const ShellFolder& folder, bool includeHidden);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -20,9 +21,18 @@ struct ShellTreeModel::Node {
     bool listed = false;
     Hint hint = Hint::Unknown;
     std::vector<std::unique_ptr<Node>> children;
+    // Counts the changes to `children`: a relisting begun before one of
+    // them no longer fits.
+    std::uint64_t generation = 0;
 };
 
 namespace {
+
+// Up to this many runs of rows added or removed go to the view one run at a
+// time; a larger change (thousands of folders deleted from a folder of a
+// hundred thousand) is handed over as one change of layout, since every run
+// costs the model and the view a pass over all the rows.
+constexpr std::size_t kMostRunsRowByRow = 8;
 
 // Listing a big folder takes a moment: the user sees the hourglass.
 class WaitCursor {
@@ -34,10 +44,16 @@ public:
 };
 
 // What makes two listings' folders the same folder.
+void appendKey(std::string& keys, const ShellFolder& folder)
+{
+    keys += static_cast<char>('0' + static_cast<int>(folder.kind));
+    keys += folder.isVirtual() ? folder.displayName : folder.path;
+}
+
 std::string keyOf(const ShellFolder& folder)
 {
-    std::string key(1, static_cast<char>('0' + static_cast<int>(folder.kind)));
-    key += folder.isVirtual() ? folder.displayName : folder.path;
+    std::string key;
+    appendKey(key, folder);
     return key;
 }
 
@@ -128,6 +144,7 @@ void ShellTreeModel::insertChildren(Node* parent, std::size_t row, std::vector<S
     parent->children.insert(parent->children.begin() + static_cast<std::ptrdiff_t>(row),
                             std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
     renumber(parent, row);
+    ++parent->generation;
     endInsertRows();
 }
 
@@ -139,6 +156,7 @@ void ShellTreeModel::list(const QModelIndex& index)
     WaitCursor wait;
     std::vector<ShellFolder> children = ListChildren(node->folder, includeHidden_);
     node->listed = true;
+    ++node->generation;
     insertChildren(node, 0, children);
     // The expand button now follows what was found.
     emit dataChanged(index, index);
@@ -155,58 +173,97 @@ void ShellTreeModel::relist(const QModelIndex& index)
         return;
     }
     WaitCursor wait;
-    std::vector<ShellFolder> fresh = ListChildren(node->folder, includeHidden_);
-    const bool hadChildren = !node->children.empty();
+    const std::unique_ptr<Relisting> relisting = beginRelist(index);
+    readRelist(*relisting);
+    endRelist(*relisting);
+}
 
-    std::unordered_set<std::string> freshKeys;
-    for (const ShellFolder& folder : fresh)
-        freshKeys.insert(keyOf(folder));
-
-    // Gone folders leave, in runs, from the back so that rows stay valid.
-    auto& children = node->children;
-    for (std::size_t end = children.size(); end > 0;) {
-        if (freshKeys.count(keyOf(children[end - 1]->folder))) {
-            --end;
-            continue;
-        }
-        std::size_t begin = end - 1;
-        while (begin > 0 && !freshKeys.count(keyOf(children[begin - 1]->folder)))
-            --begin;
-        beginRemoveRows(index, static_cast<int>(begin), static_cast<int>(end - 1));
-        children.erase(children.begin() + static_cast<std::ptrdiff_t>(begin),
-                       children.begin() + static_cast<std::ptrdiff_t>(end));
-        renumber(node, begin);
-        endRemoveRows();
-        end = begin;
+std::unique_ptr<ShellTreeModel::Relisting> ShellTreeModel::beginRelist(const QModelIndex& index) const
+{
+    const Node* node = nodeOf(index);
+    if (!node || !node->listed)
+        return nullptr;
+    auto relisting = std::make_unique<Relisting>();
+    relisting->index = index;
+    relisting->generation = node->generation;
+    relisting->folder = node->folder;
+    relisting->includeHidden = includeHidden_;
+    relisting->knownKeyEnds.reserve(node->children.size());
+    for (const auto& child : node->children) {
+        appendKey(relisting->knownKeys, child->folder);
+        relisting->knownKeyEnds.push_back(relisting->knownKeys.size());
     }
+    // The namespace's own entries may ask the system's shell: read here.
+    relisting->fresh = NamespaceChildren(node->folder);
+    return relisting;
+}
 
-    std::unordered_map<std::string, Node*> kept;
-    for (const auto& child : children)
-        kept.emplace(keyOf(child->folder), child.get());
+void ShellTreeModel::readRelist(Relisting& relisting)
+{
+    std::vector<ShellFolder> files = FileSystemChildren(relisting.folder, relisting.includeHidden);
+    relisting.fresh.insert(relisting.fresh.end(), std::make_move_iterator(files.begin()),
+                           std::make_move_iterator(files.end()));
 
+    std::unordered_map<std::string_view, int> known;
+    known.reserve(relisting.knownKeyEnds.size());
+    std::size_t begin = 0;
+    for (std::size_t row = 0; row < relisting.knownKeyEnds.size(); ++row) {
+        const std::size_t end = relisting.knownKeyEnds[row];
+        known.emplace(std::string_view(relisting.knownKeys).substr(begin, end - begin),
+                      static_cast<int>(row));
+        begin = end;
+    }
+    relisting.from.assign(relisting.fresh.size(), -1);
+    for (std::size_t i = 0; i < relisting.fresh.size(); ++i) {
+        const auto found = known.find(keyOf(relisting.fresh[i]));
+        if (found == known.end())
+            continue;
+        relisting.from[i] = found->second;
+        known.erase(found);  // a key listed twice stands for one node only
+    }
+}
+
+bool ShellTreeModel::endRelist(Relisting& relisting)
+{
+    if (!relisting.index.isValid())
+        return true;  // gone with a folder above it
+    Node* node = nodeOf(relisting.index);
+    if (!node->listed || node->generation != relisting.generation || !(node->folder == relisting.folder))
+        return false;
+    const bool hadChildren = !node->children.empty();
+    std::vector<ShellFolder>& fresh = relisting.fresh;
+    const std::vector<int>& from = relisting.from;
+
+    // The rows that stay keep their order unless the system reordered what
+    // it lists (drives, places); count the runs of rows that come and go.
+    std::vector<char> stays(node->children.size(), 0);
+    bool inOrder = true;
+    int last = -1;
+    std::size_t runs = 0;
     for (std::size_t i = 0; i < fresh.size(); ++i) {
-        const std::string key = keyOf(fresh[i]);
-        const auto found = kept.find(key);
-        if (found == kept.end()) {
-            std::vector<ShellFolder> run;
-            std::size_t j = i;
-            while (j < fresh.size() && !kept.count(keyOf(fresh[j])))
-                run.push_back(std::move(fresh[j++]));
-            insertChildren(node, i, run);
-            i = j - 1;
+        if (from[i] < 0) {
+            if (i == 0 || from[i - 1] >= 0)
+                ++runs;
             continue;
         }
-        Node* child = found->second;
-        if (child->row != static_cast<int>(i)) {
-            // The system reordered what it lists (drives, places).
-            const int from = child->row;
-            beginMoveRows(index, from, from, index, static_cast<int>(i));
-            auto moving = std::move(children[static_cast<std::size_t>(from)]);
-            children.erase(children.begin() + from);
-            children.insert(children.begin() + static_cast<std::ptrdiff_t>(i), std::move(moving));
-            renumber(node, i);
-            endMoveRows();
-        }
+        stays[static_cast<std::size_t>(from[i])] = 1;
+        inOrder = inOrder && from[i] > last;
+        last = from[i];
+    }
+    for (std::size_t row = 0; row < stays.size(); ++row)
+        if (!stays[row] && (row == 0 || stays[row - 1]))
+            ++runs;
+
+    if (inOrder && runs <= kMostRunsRowByRow)
+        applyRowByRow(node, fresh, from);
+    else
+        applyAsLayout(node, fresh, from);
+
+    // Now children[i] stands for fresh[i].
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        Node* child = node->children[i].get();
+        if (from[i] < 0)
+            continue;
         if (child->folder.displayName != fresh[i].displayName) {
             child->folder.displayName = fresh[i].displayName;
             const QModelIndex at = indexOf(child);
@@ -215,9 +272,95 @@ void ShellTreeModel::relist(const QModelIndex& index)
         if (!child->listed)
             child->hint = Hint::Unknown;  // asked again when the row shows
     }
+    if (hadChildren != !node->children.empty())
+        emit dataChanged(indexOf(node), indexOf(node));
+    return true;
+}
 
-    if (hadChildren != !children.empty())
-        emit dataChanged(index, index);
+void ShellTreeModel::applyRowByRow(Node* node, std::vector<ShellFolder>& fresh, const std::vector<int>& from)
+{
+    const QModelIndex index = indexOf(node);
+    std::vector<char> stays(node->children.size(), 0);
+    for (const int row : from)
+        if (row >= 0)
+            stays[static_cast<std::size_t>(row)] = 1;
+
+    // Gone folders leave, in runs, from the back so that rows stay valid.
+    auto& children = node->children;
+    for (std::size_t end = children.size(); end > 0;) {
+        if (stays[end - 1]) {
+            --end;
+            continue;
+        }
+        std::size_t begin = end - 1;
+        while (begin > 0 && !stays[begin - 1])
+            --begin;
+        beginRemoveRows(index, static_cast<int>(begin), static_cast<int>(end - 1));
+        children.erase(children.begin() + static_cast<std::ptrdiff_t>(begin),
+                       children.begin() + static_cast<std::ptrdiff_t>(end));
+        renumber(node, begin);
+        ++node->generation;
+        endRemoveRows();
+        end = begin;
+    }
+
+    // The rest keep their order: new folders go in, run by run, at their places.
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        if (from[i] >= 0)
+            continue;
+        std::vector<ShellFolder> run;
+        std::size_t j = i;
+        while (j < fresh.size() && from[j] < 0)
+            run.push_back(fresh[j++]);
+        insertChildren(node, i, run);
+        i = j - 1;
+    }
+}
+
+void ShellTreeModel::applyAsLayout(Node* node, std::vector<ShellFolder>& fresh, const std::vector<int>& from)
+{
+    const QList<QPersistentModelIndex> parents{QPersistentModelIndex(indexOf(node))};
+    emit layoutAboutToBeChanged(parents);
+
+    std::vector<std::unique_ptr<Node>> before = std::move(node->children);
+    node->children.clear();
+    node->children.reserve(fresh.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        if (from[i] >= 0) {
+            node->children.push_back(std::move(before[static_cast<std::size_t>(from[i])]));
+            continue;
+        }
+        auto made = std::make_unique<Node>();
+        made->folder = fresh[i];
+        made->parent = node;
+        node->children.push_back(std::move(made));
+    }
+    renumber(node, 0);
+    ++node->generation;
+
+    // What is left of `before` is gone; the views' indexes into it go with it.
+    std::unordered_set<const Node*> gone;
+    for (const auto& left : before)
+        if (left)
+            gone.insert(left.get());
+    QModelIndexList oldIndexes;
+    QModelIndexList newIndexes;
+    for (const QModelIndex& persistent : persistentIndexList()) {
+        const Node* held = nodeOf(persistent);
+        bool below = false;
+        for (const Node* up = held; up && up != node && !below; up = up->parent)
+            below = gone.count(up) != 0;
+        if (below) {
+            oldIndexes << persistent;
+            newIndexes << QModelIndex();
+        } else if (held->parent == node && held->row != persistent.row()) {
+            oldIndexes << persistent;
+            newIndexes << indexOf(held);
+        }
+    }
+    changePersistentIndexList(oldIndexes, newIndexes);
+    before.clear();
+    emit layoutChanged(parents);
 }
 
 void ShellTreeModel::unlist(const QModelIndex& index)
@@ -231,6 +374,7 @@ void ShellTreeModel::unlist(const QModelIndex& index)
         endRemoveRows();
     }
     node->listed = false;
+    ++node->generation;
     node->hint = Hint::Unknown;
     emit dataChanged(index, index);
 }
@@ -390,6 +534,7 @@ void ShellTreeModel::placeAmongSiblings(Node* node)
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(moving));
     renumber(parent, static_cast<std::size_t>(std::min(from, to)));
+    ++parent->generation;
     endMoveRows();
 }
 

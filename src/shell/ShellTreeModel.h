@@ -9,8 +9,10 @@
 
 #include <QAbstractItemModel>
 #include <QIcon>
+#include <QPersistentModelIndex>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,6 +42,30 @@ public:
     // Reads the subfolders of a listed node again: new ones are added, gone
     // ones removed, and the nodes that stay keep everything below them.
     void relist(const QModelIndex& index);
+
+    // relist in three steps, so that the folder can be read on another
+    // thread while the window goes on answering. `beginRelist` notes what the
+    // node holds now (null when the node is not listed), `readRelist` reads
+    // the folder and matches it with that (any thread; it touches nothing
+    // else), `endRelist` applies the result. A node that changed in between
+    // is left as it is and endRelist answers false; a node that is gone
+    // needs nothing, and endRelist answers true.
+    struct Relisting {
+        QPersistentModelIndex index;  // used on the model's thread only
+        std::uint64_t generation = 0;
+        ShellFolder folder;
+        bool includeHidden = false;
+        // The keys of the node's children when the relisting began, one
+        // after the other: a hundred thousand of them copy in a few
+        // milliseconds this way, where one string each took tens.
+        std::string knownKeys;
+        std::vector<std::size_t> knownKeyEnds;
+        std::vector<ShellFolder> fresh;  // what the folder holds now
+        std::vector<int> from;           // each fresh entry's row among knownKeys, or -1 for a new one
+    };
+    std::unique_ptr<Relisting> beginRelist(const QModelIndex& index) const;
+    static void readRelist(Relisting& relisting);
+    bool endRelist(Relisting& relisting);
     // Forgets what was read below the node; the next listing reads afresh.
     void unlist(const QModelIndex& index);
     // Answers "has subfolders" for an unlisted node now, if not answered yet.
@@ -72,6 +98,8 @@ private:
     void renumber(Node* parent, std::size_t from);
     void insertChildren(Node* parent, std::size_t row, std::vector<ShellFolder>& folders);
     void placeAmongSiblings(Node* node);
+    void applyRowByRow(Node* node, std::vector<ShellFolder>& fresh, const std::vector<int>& from);
+    void applyAsLayout(Node* node, std::vector<ShellFolder>& fresh, const std::vector<int>& from);
 
     std::unique_ptr<Node> top_;
     bool includeHidden_ = false;

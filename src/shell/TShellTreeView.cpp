@@ -76,17 +76,28 @@ TShellTreeView::TShellTreeView(QWidget* parent) : QTreeView(parent), model_(new 
         emit Change(this);
     });
 
-    // A burst of changes (a copy into the folder) gives one refresh.
+    // A burst of changes (a copy into the folder) gives one refresh once it
+    // is over; a long one gives one every few tenths of a second meanwhile.
     refreshTimer_.setSingleShot(true);
     refreshTimer_.setInterval(50);
     connect(&refreshTimer_, &QTimer::timeout, this, [this] {
         if (autoRefresh_)
-            RefreshSelectedNode();
+            refreshFromWatch();
     });
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { refreshTimer_.start(); });
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (!refreshTimer_.isActive())
+            firstUnhandledChange_.start();
+        if (firstUnhandledChange_.elapsed() < 250)
+            refreshTimer_.start();
+    });
 }
 
-TShellTreeView::~TShellTreeView() = default;
+TShellTreeView::~TShellTreeView()
+{
+    // The reader touches only its own copies, but it reports back here.
+    if (reader_.joinable())
+        reader_.join();
+}
 
 QString TShellTreeView::Root() const
 {
@@ -120,6 +131,27 @@ void TShellTreeView::SetRoot(const QString& root)
     fill(folder);
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void TShellTreeView::SetStartRoot(const QString& root)
+{
+    std::exception_ptr failure;
+    try {
+        SetRoot(root);
+        return;
+    } catch (const horumina::EShellPathError&) {
+        failure = std::current_exception();
+    }
+    for (const std::string& fallback : horumina::shell::StartFallbackRoots()) {
+        try {
+            SetRoot(QString::fromStdString(fallback));
+            return;
+        } catch (const horumina::EShellPathError&) {
+            // Missing as well: the next one.
+        }
+    }
+    QMetaObject::invokeMethod(
+        this, [failure] { horumina::shell::DeliverError(failure); }, Qt::QueuedConnection);
 }
 
 void TShellTreeView::fill(const std::optional<ShellFolder>& folder)
@@ -249,18 +281,112 @@ void TShellTreeView::RefreshSelectedNode()
         return;
     // A selected folder that is gone hands the selection to the nearest
     // folder above it that is still there.
-    QModelIndex target = selected;
-    while (target.parent().isValid() && !horumina::shell::FolderExists(*model_->folder(target)))
-        target = target.parent();
+    const QModelIndex target = existingAtOrAbove(selected);
 
     const int vertical = verticalScrollBar()->value();
     const int horizontal = horizontalScrollBar()->value();
     if (target != selected)
-        selectNode(target);
+        selectInsteadOfVanished(target);
     refreshBelow(target);
     executeDelayedItemsLayout();
     verticalScrollBar()->setValue(vertical);
     horizontalScrollBar()->setValue(horizontal);
+}
+
+QModelIndex TShellTreeView::existingAtOrAbove(QModelIndex index) const
+{
+    while (index.parent().isValid() && !horumina::shell::FolderExists(*model_->folder(index)))
+        index = index.parent();
+    return index;
+}
+
+void TShellTreeView::refreshFromWatch()
+{
+    if (reader_.joinable()) {
+        refreshAgain_ = true;  // once the read under way is applied
+        return;
+    }
+    const QModelIndex selected = selectedIndex();
+    if (!selected.isValid())
+        return;
+    const QModelIndex target = existingAtOrAbove(selected);
+    if (target != selected)
+        selectInsteadOfVanished(target);
+    if (!model_->isListed(target)) {
+        model_->relist(target);  // nothing to read: its button is asked again
+        return;
+    }
+    collectRelistings(target);
+    std::vector<ShellTreeModel::Relisting*> reads;
+    for (const auto& relisting : relistings_)
+        reads.push_back(relisting.get());
+    reader_ = std::thread([this, reads = std::move(reads)] {
+        for (ShellTreeModel::Relisting* relisting : reads)
+            ShellTreeModel::readRelist(*relisting);
+        QMetaObject::invokeMethod(this, &TShellTreeView::finishRefreshFromWatch, Qt::QueuedConnection);
+    });
+}
+
+void TShellTreeView::collectRelistings(const QModelIndex& index)
+{
+    // As refreshBelow goes: the folder, and below it what is listed and
+    // expanded or leads to the selection.
+    if (std::unique_ptr<ShellTreeModel::Relisting> relisting = model_->beginRelist(index))
+        relistings_.push_back(std::move(relisting));
+    for (int row = 0; row < model_->rowCount(index); ++row) {
+        const QModelIndex child = model_->index(row, 0, index);
+        if (model_->isListed(child) && (isExpanded(child) || isSameOrAncestor(child, lastSelected_)))
+            collectRelistings(child);
+    }
+}
+
+void TShellTreeView::finishRefreshFromWatch()
+{
+    reader_.join();
+    const auto relistings = std::move(relistings_);
+    relistings_.clear();
+    const int vertical = verticalScrollBar()->value();
+    const int horizontal = horizontalScrollBar()->value();
+
+    // A folder selected while the folders were read may be gone as well;
+    // the selection leaves it before its node does.
+    if (const QModelIndex selected = selectedIndex(); selected.isValid()) {
+        const QModelIndex target = existingAtOrAbove(selected);
+        if (target != selected)
+            selectInsteadOfVanished(target);
+    }
+    bool applied = true;
+    for (const auto& relisting : relistings) {
+        // Folders above come first: a node gone with one of them needs nothing.
+        if (!model_->endRelist(*relisting)) {
+            applied = false;  // changed meanwhile: read it again
+            continue;
+        }
+        const QModelIndex index = relisting->index;
+        for (int row = 0; index.isValid() && row < model_->rowCount(index); ++row) {
+            const QModelIndex child = model_->index(row, 0, index);
+            if (model_->isListed(child) && !isExpanded(child) && !isSameOrAncestor(child, lastSelected_))
+                model_->unlist(child);  // read afresh when next expanded
+        }
+    }
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(vertical);
+    horizontalScrollBar()->setValue(horizontal);
+    if (refreshAgain_ || !applied) {
+        refreshAgain_ = false;
+        if (autoRefresh_)
+            refreshFromWatch();
+    }
+}
+
+void TShellTreeView::selectInsteadOfVanished(const QModelIndex& target)
+{
+    struct Reset {
+        QString& path;
+        ~Reset() { path.clear(); }
+    } reset{vanishedPath_};
+    vanishedPath_ = Path();
+    selectNode(target);
 }
 
 void TShellTreeView::refreshBelow(const QModelIndex& index)

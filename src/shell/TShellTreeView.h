@@ -4,18 +4,19 @@
 // watch the selected folder for changes.
 
 #include "shell/ShellNamespace.h"
+#include "shell/ShellTreeModel.h"
 
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QPersistentModelIndex>
 #include <QTimer>
 #include <QTreeView>
 
+#include <memory>
 #include <optional>
 #include <string>
-
-namespace horumina::shell {
-class ShellTreeModel;
-}
+#include <thread>
+#include <vector>
 
 class TShellTreeView : public QTreeView {
     Q_OBJECT
@@ -37,6 +38,12 @@ public:
     // previous root is rebuilt the same way and EShellPathError is thrown with
     // the requested string (a final ":" gets "\" appended first).
     void SetRoot(const QString& root);
+    // SetRoot for a window that is being made, which must come up whatever
+    // folders are missing: when `root` names no folder, the tree starts at
+    // the first of StartFallbackRoots that exists. Only when none does, it
+    // stays empty and the error for `root` goes to the error sink once the
+    // event loop runs. Throws nothing.
+    void SetStartRoot(const QString& root);
 
     // Folders are always listed and files never; otHidden adds hidden
     // folders. Takes effect for what is listed after the call.
@@ -61,6 +68,9 @@ public:
     // folder is gone does the selection move up to the nearest folder that is
     // still there, and that is reported.
     void RefreshSelectedNode();
+    // While Change reports that the selection moved up because the selected
+    // folder vanished: the path that folder had. Empty at any other time.
+    QString VanishedPath() const { return vanishedPath_; }
 
     horumina::shell::ShellTreeModel* ShellModel() const { return model_; }
     // The folder the watch follows ("" when none); for tests and diagnosis.
@@ -90,6 +100,16 @@ private:
     // not selected: its path could reach no field, no watch and no file.
     void refuseSelection(const std::string& path);
     void refreshBelow(const QModelIndex& index);
+    // The nearest folder at or above `index` that is still there.
+    QModelIndex existingAtOrAbove(QModelIndex index) const;
+    // The watch's refresh: the folders are read on a thread of the tree's
+    // own, and what changed is applied here once they are read, so that the
+    // window answers while a big folder is read.
+    void refreshFromWatch();
+    void finishRefreshFromWatch();
+    void collectRelistings(const QModelIndex& index);
+    // Moves the selection from a vanished folder up to `target`.
+    void selectInsteadOfVanished(const QModelIndex& target);
     void watchSelected();
     void showMenuFor(const QModelIndex& index, const QPoint& globalPos);
 
@@ -100,8 +120,13 @@ private:
     bool autoRefresh_ = false;
     bool rightClickSelect_ = false;
     QPersistentModelIndex lastSelected_;
+    QString vanishedPath_;
     QFileSystemWatcher watcher_;
     QTimer refreshTimer_;
+    QElapsedTimer firstUnhandledChange_;
+    std::thread reader_;
+    std::vector<std::unique_ptr<horumina::shell::ShellTreeModel::Relisting>> relistings_;
+    bool refreshAgain_ = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TShellTreeView::TShellObjectTypes)

@@ -4,13 +4,17 @@
 #include "app/Placement.h"
 #include "app/TForm.h"
 #include "errors/Errors.h"
+#include "shell/TShellTreeView.h"
 #include "support/GuiTest.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+
+#include <filesystem>
 
 namespace {
 // Ends an event loop that would otherwise wait for ever, and says so.
@@ -102,6 +106,43 @@ TEST_F(ApplicationTest, ClosingTheMainWindowEndsTheProgramWhileTheChooserIsShown
     const LoopGuard guard;
     Application->Run();
     EXPECT_FALSE(guard.timedOut());
+}
+
+TEST_F(ApplicationTest, StartsWithoutTheHomeOrTheDesktopFolderAtAFolderThatExists)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the known folders of the prefix are not ours to remove";
+#else
+    struct Case {
+        const char* name;
+        std::string homeVariable;
+        bool removeDesktop;
+        QString root, destination;
+    };
+    const Case cases[] = {
+        {"no desktop folder: the home folder", home, true, QStringLiteral("rfDesktop"), q(home)},
+        {"no home folder: the system's root", home + "/missing", true, QStringLiteral("/"),
+         QStringLiteral("/")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndProgram();
+        if (c.removeDesktop)
+            std::filesystem::remove_all(desktop);
+        testsupport::ScopedEnvironment environment;
+        environment.Set("HOME", c.homeVariable);
+        BoxCloser closer;
+        StartProgram();
+        Form1->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+        QApplication::processEvents();  // an error box would come from the event loop
+        EXPECT_TRUE(closer.texts().empty()) << closer.texts().front().toStdString();
+        EXPECT_EQ(Form1->ShellTreeView1->Root(), c.root);
+        EXPECT_EQ(Form1->ShellTreeView1->Path(), c.destination);
+        EXPECT_EQ(Form1->Edit3->text(), c.destination);
+        EXPECT_TRUE(Form1->ShellTreeView1->isExpanded(Form1->ShellTreeView1->model()->index(0, 0)));
+    }
+#endif
 }
 
 // Where a window's outer frame goes on its first showing, from the frame's

@@ -164,6 +164,34 @@ TEST_F(DestinationTest, AFolderMadeByAnotherProgramIsListedWithoutAnyAction)
     EXPECT_EQ(Form1->Edit3->text(), q(desktop));
 }
 
+TEST_F(DestinationTest, WhenTheSelectedFolderVanishesOnlyItsOwnPathInTheFieldFollowsTheSelection)
+{
+    struct Case {
+        const char* name;
+        QString typed;  // null: the field keeps what the tree put there
+        bool followsTree;
+    };
+    const Case cases[] = {
+        {"the field holds the vanished folder", QString(), true},
+        {"a destination typed since", QStringLiteral("D:\\typed\\by\\user"), false},
+        {"the vanished folder's path typed again", q(Join(desktop, "t1")), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(fs::path(desktop) / "t1");
+        tree()->RefreshSelectedNode();
+        ASSERT_TRUE(TreeSelect(tree(), {QStringLiteral("t1")}).isValid());
+        ASSERT_EQ(Form1->Edit3->text(), q(Join(desktop, "t1")));
+        if (!c.typed.isNull())
+            Form1->Edit3->setText(c.typed);
+
+        fs::remove(fs::path(desktop) / "t1");  // by another program
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tree()->currentIndex() == top(); }));
+        EXPECT_EQ(Form1->Edit3->text(), c.followsTree ? q(desktop) : c.typed);
+        EXPECT_EQ(tree()->VanishedPath(), QString());
+    }
+}
+
 TEST_F(DestinationTest, RightClickLeavesTheDestinationAlone)
 {
     fs::create_directories(fs::path(desktop) / "target");

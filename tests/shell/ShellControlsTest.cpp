@@ -367,6 +367,65 @@ TEST_F(ShellControlsTest, WatchListsWhatAnotherProcessDoesInTheSelectedFolder)
     EXPECT_EQ(quiet.WatchedFolder(), QString());
 }
 
+// Another program adds, deletes and renames many folders at once in the
+// watched folder: the tree ends up listing exactly what is on disk, keeps the
+// selection and what is expanded below, and tells the view nothing false.
+TEST_F(ShellControlsTest, WatchAfterABurstListsExactlyWhatIsOnDisk)
+{
+    static QStringList complaints;
+    complaints.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { complaints << m; });
+    const fs::path burst = fs::path(desktop) / "burst";
+    for (int i = 0; i < 200; ++i)
+        fs::create_directories(burst / ("f" + std::to_string(1000 + i)));
+    fs::create_directories(burst / "f1010" / "kept inside");
+    fs::create_directories(burst / "f1020" / "gone inside");
+    TShellTreeView tree;
+    tree.SetAutoRefresh(true);
+    setUpTree(tree, q(burst.string()));
+    {
+        QAbstractItemModelTester tester(tree.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::Warning);
+        const QPersistentModelIndex kept = child(tree, top(tree), QStringLiteral("f1010"));
+        tree.expand(kept);
+        tree.expand(child(tree, top(tree), QStringLiteral("f1020")));
+        changes = 0;
+
+        for (int i = 0; i < 200; i += 3) {
+            const fs::path folder = burst / ("f" + std::to_string(1000 + i));
+            if (i % 2)
+                fs::rename(folder, burst / ("r" + std::to_string(1000 + i)));
+            else
+                fs::remove_all(folder);
+        }
+        fs::remove_all(burst / "f1020");
+        for (int i = 0; i < 40; ++i)
+            fs::create_directory(burst / ("f" + std::to_string(1000 + i) + "a"));
+
+        QStringList onDisk;
+        for (const fs::directory_entry& entry : fs::directory_iterator(burst))
+            onDisk << QString::fromStdString(entry.path().filename().string());
+        std::sort(onDisk.begin(), onDisk.end());
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            QStringList listed = children(tree, top(tree));
+            std::sort(listed.begin(), listed.end());
+            return listed == onDisk;
+        })) << children(tree, top(tree)).join(u' ').toStdString();
+        QStringList inOrder = children(tree, top(tree));
+        std::sort(inOrder.begin(), inOrder.end());
+        EXPECT_EQ(children(tree, top(tree)), inOrder);
+        EXPECT_EQ(tree.currentIndex(), top(tree));
+        EXPECT_EQ(tree.Path(), q(burst.string()));
+        EXPECT_EQ(changes, 0);
+        EXPECT_EQ(QModelIndex(kept), child(tree, top(tree), QStringLiteral("f1010")));
+        EXPECT_TRUE(tree.isExpanded(kept));
+        EXPECT_EQ(children(tree, kept), QStringList{QStringLiteral("kept inside")});
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(complaints.filter(QStringLiteral("FAIL")).isEmpty()) << complaints.join(u'\n').toStdString();
+}
+
 TEST_F(ShellControlsTest, HiddenFoldersOnlyWhereAsked)
 {
     fs::create_directories(desktop + "/.secret");

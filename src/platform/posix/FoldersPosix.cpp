@@ -220,6 +220,11 @@ std::string HomeFolderDisplayName()
     return {};
 }
 
+std::string SystemDriveRoot()
+{
+    return "/";
+}
+
 std::string ResolveFolder(std::string_view text, const std::string& base)
 {
     if (text.empty())

@@ -173,6 +173,15 @@ std::string HomeFolderDisplayName()
     return Narrow(info.szDisplayName);
 }
 
+std::string SystemDriveRoot()
+{
+    wchar_t windows[MAX_PATH + 1] = {};
+    const UINT n = GetSystemWindowsDirectoryW(windows, MAX_PATH + 1);
+    if (n < 3 || n > MAX_PATH || windows[1] != L':' || !isSeparator(windows[2]))
+        return {};
+    return Narrow(std::wstring{windows[0], L':', L'\\'});
+}
+
 std::string ResolveFolder(std::string_view text, const std::string& base)
 {
     std::wstring path = osPath(text);
