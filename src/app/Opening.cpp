@@ -12,27 +12,14 @@
 #include <QUrl>
 #include <QWidget>
 
-#ifdef _WIN32
-#include <shellapi.h>
-#include <windows.h>
-#endif
-
 QStringList ProgramArguments()
 {
-    QStringList arguments;
-#ifdef _WIN32
-    int count = 0;
-    wchar_t** list = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (list) {
-        for (int i = 1; i < count; ++i)
-            arguments << QString::fromWCharArray(list[i]);
-        LocalFree(list);
-    }
-#else
-    arguments = QCoreApplication::arguments();
+    // On Windows Qt builds this list from the UTF-16 command line
+    // (GetCommandLineW), so a file name outside the ANSI code page arrives
+    // whole; elsewhere from argv, in the locale's encoding.
+    QStringList arguments = QCoreApplication::arguments();
     if (!arguments.isEmpty())
         arguments.removeFirst();
-#endif
     return arguments;
 }
 
