@@ -8,10 +8,9 @@
 #include "script/NewFolder.h"
 #include "script/ScriptFile.h"
 #include "script/TrialRun.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,14 +22,9 @@
 
 namespace fs = std::filesystem;
 using namespace horumina;
+using testsupport::FileBytes;
 
 namespace {
-
-std::string bytesOf(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A path written with "\" everywhere, from the root: "\tmp\...".
 std::string backslashed(std::string path)
@@ -39,25 +33,16 @@ std::string backslashed(std::string path)
     return path;
 }
 
-class PathReadingTest : public ::testing::Test {
+class PathReadingTest : public testsupport::FreshFolderTest {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "horumina-reading-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         // The folder "a\b", and "b" inside "a".
         fs::create_directories(dir / "a\\b");
         fs::create_directories(dir / "a" / "b");
     }
-    void TearDown() override
-    {
-        SetCommandLineHookForTesting({});
-        fs::remove_all(dir);
-    }
+    void TearDown() override { SetCommandLineHookForTesting({}); }
     std::string D() const { return dir.string(); }
-
-    fs::path dir;
 };
 
 }  // namespace
@@ -126,7 +111,7 @@ TEST_F(PathReadingTest, ANameThatExistsAsWrittenIsNeverSplit)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        fs::remove_all(dir);
+        testsupport::EmptyFolder(dir);
         fs::create_directories(dir / "a\\b");
         fs::create_directories(dir / "a" / "b");
         if (row.more)
@@ -157,8 +142,8 @@ TEST_F(PathReadingTest, SaveStartAndNewFolderTakeTheNameAsWrittenAndRefuseTwoRea
     StartTrialRun(scriptPath, dest);
     EXPECT_EQ(started, (std::vector<std::string>{D() + "/a\\b/backup.bat", "dest"}));
     WriteScriptFile(scriptPath, "new");
-    EXPECT_EQ(bytesOf(dir / "a\\b" / "backup.bat"), "new");
-    EXPECT_EQ(bytesOf(other), "other");
+    EXPECT_EQ(FileBytes(dir / "a\\b" / "backup.bat"), "new");
+    EXPECT_EQ(FileBytes(other), "other");
     EXPECT_NO_THROW(CreateNewFolder(newFolder));
     EXPECT_TRUE(fs::is_directory(dir / "a\\b" / "c"));
 
@@ -170,8 +155,8 @@ TEST_F(PathReadingTest, SaveStartAndNewFolderTakeTheNameAsWrittenAndRefuseTwoRea
     } catch (const EAmbiguousPathError& e) {
         EXPECT_NE(std::string(e.what()).find(both), std::string::npos) << e.what();
     }
-    EXPECT_EQ(bytesOf(dir / "a\\b" / "backup.bat"), "new");
-    EXPECT_EQ(bytesOf(other), "other");
+    EXPECT_EQ(FileBytes(dir / "a\\b" / "backup.bat"), "new");
+    EXPECT_EQ(FileBytes(other), "other");
 
     started.clear();
     TrialRunFolder destAgain("dest");

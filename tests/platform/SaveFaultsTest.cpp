@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/SyscallFaults.h"
 #include "script/ScriptFile.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -30,46 +31,21 @@
 
 namespace fs = std::filesystem;
 using namespace horumina;
+using testsupport::EntryNames;
+using testsupport::FileBytes;
 
 namespace {
 
 const std::string kEarlier = "XCOPY \"old\" \"file\"\r\n";
 const std::string kLater = "XCOPY \"new\" \"file\"\r\n";
 
-std::string bytesOf(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> namesIn(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-class FaultTest : public ::testing::Test {
+class FaultTest : public testsupport::FreshFolderTest {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "horumina-faults-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        syscallfaults::ClearAll();
-    }
-    void TearDown() override
-    {
-        syscallfaults::ClearAll();
-        fs::remove_all(dir);
-    }
+    void SetUp() override { syscallfaults::ClearAll(); }
+    void TearDown() override { syscallfaults::ClearAll(); }
     // The path as the system composes it, with "\" before the name.
     std::string scriptPath() const { return ComposeScriptPath(dir.string(), "backup"); }
     fs::path onDisk() const { return dir / "backup.bat"; }
-
-    fs::path dir;
 };
 
 enum class Outcome { Saved, CannotCreate, WriteError };
@@ -115,8 +91,8 @@ TEST_F(FaultTest, AFailedSystemCallNeverCostsTheEarlierFile)
             row.fault();
             EXPECT_EQ(save(scriptPath(), kLater), row.outcome);
             syscallfaults::ClearAll();
-            EXPECT_EQ(bytesOf(onDisk()), row.outcome == Outcome::Saved ? kLater : kEarlier);
-            EXPECT_EQ(namesIn(dir), std::vector<std::string>{"backup.bat"});
+            EXPECT_EQ(FileBytes(onDisk()), row.outcome == Outcome::Saved ? kLater : kEarlier);
+            EXPECT_EQ(EntryNames(dir), std::vector<std::string>{"backup.bat"});
         }
     }
 }
@@ -161,20 +137,19 @@ TEST_F(FaultTest, AnythingButARegularFileAtTheScriptPathIsRefused)
     for (const bool unnamed : {true, false}) {
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(row.name) + (unnamed ? "" : ", without unnamed files"));
-            fs::remove_all(dir);
-            fs::create_directory(dir);
+            testsupport::EmptyFolder(dir);
             const std::string unable = row.make(onDisk());
             if (!unable.empty()) {
                 std::cout << "not shown here: " << row.name << ": " << unable << "\n";
                 continue;
             }
-            const std::vector<std::string> before = namesIn(dir);
+            const std::vector<std::string> before = EntryNames(dir);
             const fs::file_status status = fs::symlink_status(onDisk());
             syscallfaults::SetNoUnnamedFiles(!unnamed);
             EXPECT_EQ(save(scriptPath(), kLater), Outcome::CannotCreate);
             syscallfaults::ClearAll();
             EXPECT_EQ(fs::symlink_status(onDisk()).type(), status.type());
-            EXPECT_EQ(namesIn(dir), before);
+            EXPECT_EQ(EntryNames(dir), before);
         }
     }
 }
@@ -186,8 +161,7 @@ TEST_F(FaultTest, TheNextSaveSweepsWhatAKilledSaveLeft)
 {
     for (const bool unnamed : {true, false}) {
         SCOPED_TRACE(unnamed ? "with unnamed files" : "without unnamed files");
-        fs::remove_all(dir);
-        fs::create_directory(dir);
+        testsupport::EmptyFolder(dir);
         std::ofstream(onDisk(), std::ios::binary) << kEarlier;
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -200,11 +174,11 @@ TEST_F(FaultTest, TheNextSaveSweepsWhatAKilledSaveLeft)
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        std::vector<std::string> left = namesIn(dir);
+        std::vector<std::string> left = EntryNames(dir);
         ASSERT_EQ(left.size(), 2u) << "the killed save left no temporary file";
         const std::string leftName = left[0] == "backup.bat" ? left[1] : left[0];
         EXPECT_EQ(leftName.rfind(".horumina-" + std::to_string(child) + "-", 0), 0u) << leftName;
-        EXPECT_EQ(bytesOf(onDisk()), kEarlier);
+        EXPECT_EQ(FileBytes(onDisk()), kEarlier);
 
         // Alongside: names like ours that are no stale temporary of ours.
         const std::string live = ".horumina-" + std::to_string(::getppid()) + "-1-0";
@@ -219,11 +193,11 @@ TEST_F(FaultTest, TheNextSaveSweepsWhatAKilledSaveLeft)
         fs::create_directory(dir / kept.back());
 
         EXPECT_EQ(save(scriptPath(), kLater), Outcome::Saved);
-        EXPECT_EQ(bytesOf(onDisk()), kLater);
+        EXPECT_EQ(FileBytes(onDisk()), kLater);
         std::vector<std::string> expected = kept;
         expected.push_back("backup.bat");
         std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(namesIn(dir), expected);
+        EXPECT_EQ(EntryNames(dir), expected);
     }
 }
 
@@ -247,5 +221,5 @@ TEST_F(FaultTest, FolderCreationErrorsMapToWindowsNumbers)
         syscallfaults::FailNextMkdir(row.error);
         EXPECT_EQ(platform::CreateDirectoryOneLevel(dir.string() + "\\new"), row.code);
     }
-    EXPECT_EQ(namesIn(dir), std::vector<std::string>{});
+    EXPECT_EQ(EntryNames(dir), std::vector<std::string>{});
 }
