@@ -212,9 +212,9 @@ TEST_F(BatchRun, PercentSignsReachCmdAsTheUserMeantThem)
 {
     for (const char* folder : {"src", "src\\50%off", "src\\%HORUMINA_NOT_SET%", "src\\plain", "dst"})
         ASSERT_EQ(horumina::platform::CreateDirectoryOneLevel(At(folder)), 0);
-    Put(At("src\\50%off\\a.txt"), "alpha");
-    Put(At("src\\%HORUMINA_NOT_SET%\\b.txt"), "beta");
-    Put(At("src\\plain\\c.txt"), "gamma");
+    WriteFile(At("src\\50%off\\a.txt"), "alpha");
+    WriteFile(At("src\\%HORUMINA_NOT_SET%\\b.txt"), "beta");
+    WriteFile(At("src\\plain\\c.txt"), "gamma");
     // wine's cmd reads the "%" of a value again, which Windows' does not:
     // the value holds none.
     ASSERT_TRUE(SetEnvironmentVariableW(L"HORUMINA_RUN_SOURCE", Wide(At("src\\plain")).c_str()));
@@ -227,7 +227,7 @@ TEST_F(BatchRun, PercentSignsReachCmdAsTheUserMeantThem)
     const CmdRun run = RunBatchFile(root, "backup.bat");
     SetEnvironmentVariableW(L"HORUMINA_RUN_SOURCE", nullptr);
     ASSERT_TRUE(run.finished) << run.output;
-    EXPECT_EQ(Contents(At("dst\\50%off\\a.txt")), "alpha") << script << run.output;
-    EXPECT_EQ(Contents(At("dst\\named\\b.txt")), "beta") << script << run.output;
-    EXPECT_EQ(Contents(At("dst\\referenced\\c.txt")), "gamma") << script << run.output;
+    EXPECT_EQ(FileBytes(At("dst\\50%off\\a.txt")), "alpha") << script << run.output;
+    EXPECT_EQ(FileBytes(At("dst\\named\\b.txt")), "beta") << script << run.output;
+    EXPECT_EQ(FileBytes(At("dst\\referenced\\c.txt")), "gamma") << script << run.output;
 }
