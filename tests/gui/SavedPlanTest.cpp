@@ -280,7 +280,7 @@ TEST_F(SavedPlanTest, RefusedFilesChangeNothing)
         {"notes.txt", "XCOPY \"a\" \"b\"\r\n",
          QStringLiteral(" はバッチファイル (.bat) ではないため、開きませんでした.")},
         {"huge.bat", huge, QStringLiteral(" は 1 MiB を超えているため、開きませんでした.")},
-        {"nul.bat", std::string("a\r\nb\0\r\n", 7),
+        {"holds-nul.bat", std::string("a\r\nb\0\r\n", 7),
          QStringLiteral(" の 2 行目に NUL 文字 (U+0000) があるため、開きませんでした。cmd "
                         "はそこでバッチファイルを読むのをやめます.")},
         {"utf8.bat", "REM ok\r\nREM \xE3\x83\x87\r\n",

@@ -107,7 +107,18 @@ protected:
 };
 
 const QString kMyComputer = QString::fromUtf8(horumina::shell::MyComputerDisplayName().data());
-const QString kHome = QString::fromUtf8(horumina::shell::HomeDisplayName().data());
+// The home folder as the tree names it below the Desktop: on Windows as
+// Explorer does, after the user (the profile folder holds the desktop here);
+// elsewhere with our own word.
+QString homeName()
+{
+#ifdef _WIN32
+    return QString::fromStdWString(
+        fs::path(testsupport::FromPathText(TestDesktop())).parent_path().filename().wstring());
+#else
+    return QString::fromUtf8(horumina::shell::HomeDisplayName().data());
+#endif
+}
 
 TEST_F(ShellControlsTest, FirstFillingListsExpandsSelectsAndReportsTheTop)
 {
@@ -118,7 +129,7 @@ TEST_F(ShellControlsTest, FirstFillingListsExpandsSelectsAndReportsTheTop)
     EXPECT_EQ(tree.Path(), q(desktop));
     EXPECT_TRUE(tree.isExpanded(top(tree)));
     EXPECT_EQ(children(tree, top(tree)),
-              (QStringList{kMyComputer, kHome, QStringLiteral("a"), QStringLiteral("b")}));
+              (QStringList{kMyComputer, homeName(), QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_EQ(tree.indentation(), 19);
 }
 
@@ -200,7 +211,7 @@ TEST_F(ShellControlsTest, SelectedPathOfEachKindOfFolder)
     const Case cases[] = {
         {"the Desktop", top(tree), q(desktop)},
         {"a folder", child(tree, top(tree), QStringLiteral("a")), q(Join(desktop, "a"))},
-        {"the home folder", child(tree, top(tree), kHome),
+        {"the home folder", child(tree, top(tree), homeName()),
          q(testsupport::PathText(fs::path(desktop).parent_path()))},
         {"the root drive", child(tree, computer, TestDriveName()), q(TestDrive())},
         {"My Computer", computer, kMyComputer},
@@ -535,9 +546,9 @@ TEST_F(ShellControlsTest, InPlaceRenameRenamesOnDiskOrReportsTheRefusal)
     EXPECT_EQ(tree.Path(), q(Join(desktop, "zed")));
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(children(tree, top(tree)),
-              (QStringList{kMyComputer, kHome, QStringLiteral("b"), QStringLiteral("zed")}));
+              (QStringList{kMyComputer, homeName(), QStringLiteral("b"), QStringLiteral("zed")}));
     EXPECT_FALSE(model->flags(top(tree)).testFlag(Qt::ItemIsEditable));
-    EXPECT_FALSE(model->flags(child(tree, top(tree), kHome)).testFlag(Qt::ItemIsEditable));
+    EXPECT_FALSE(model->flags(child(tree, top(tree), homeName())).testFlag(Qt::ItemIsEditable));
 
     // Typed into the editor, a name that exists is refused after the edit.
     const QModelIndex b = child(tree, top(tree), QStringLiteral("b"));
