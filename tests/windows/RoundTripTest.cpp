@@ -27,7 +27,7 @@ namespace {
 // Fixed, so that a failure comes back the same on the next run.
 constexpr std::uint32_t kSeed = 20240521;
 constexpr int kPairs = 360;
-constexpr std::size_t kPairsPerBatchFile = 40;
+constexpr std::size_t kPairsPerBatchFile = 10;  // a pair that hangs cmd costs only its batch file
 
 // Long paths are made and read past MAX_PATH, as a user's other tools would.
 std::wstring Long(const std::string& utf8Path)
@@ -280,7 +280,7 @@ TEST_F(RoundTrip, EveryPairIsCopiedExactlyOrRefusedWithItsMessage)
         }
         CmdRun cmd;
         if (trouble.empty()) {
-            cmd = RunBatchFile(root, name + ".bat", 120000);
+            cmd = RunBatchFile(root, name + ".bat", 45000);
             if (!cmd.finished)
                 trouble =
                     "cmd did not finish; the end of what it printed:\n" +
