@@ -1,9 +1,10 @@
-// Start-up benchmark: starts the real program and the floor program (one
+// Start-up benchmark: starts the program (StartupProbe: ホルミナ's own
+// start-up and windows, reporting its first paint) and the floor program (one
 // plain window with the same texts in the same font) as whole processes, in
 // turns, and prints for each the median time from process start to the first
 // paint of its main window and the median peak RSS, then the two ratios.
 //
-//   StartupBench [--runs N] [--warmup N] [--verbose] [real-program floor-program]
+//   StartupBench [--runs N] [--warmup N] [--verbose] [probe floor]
 //
 // The programs' own messages (stderr) are dropped unless --verbose.
 //
@@ -51,10 +52,8 @@ bool runOnce(const std::string& program, bool quietChildren, Sample& sample)
 
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "HORUMINA_REPORT_FIRST_PAINT=", 28) != 0 &&
-            std::strncmp(*e, "HORUMINA_LAUNCHED_AT_NS=", 24) != 0)
+        if (std::strncmp(*e, "HORUMINA_LAUNCHED_AT_NS=", 24) != 0)
             env.emplace_back(*e);
-    env.emplace_back("HORUMINA_REPORT_FIRST_PAINT=1");
     const std::size_t launchedAt = env.size();
     env.emplace_back();
     std::vector<char*> envp;
@@ -140,8 +139,7 @@ int main(int argc, char** argv)
     if (programs.empty())
         programs = {HORUMINA_PROGRAM, HORUMINA_FLOOR_PROGRAM};
     if (programs.size() != 2) {
-        std::fprintf(stderr, "usage: %s [--runs N] [--warmup N] [--verbose] [real-program floor-program]\n",
-                     argv[0]);
+        std::fprintf(stderr, "usage: %s [--runs N] [--warmup N] [--verbose] [probe floor]\n", argv[0]);
         return 2;
     }
 

@@ -63,9 +63,26 @@ set(_stage_commands
   COMMAND ${CMAKE_COMMAND} -E make_directory ${_stage})
 horumina_copy_commands(_stage_commands ${_stage}
   "$<TARGET_FILE:horumina>;${_program_files}" "${_program_plugins}")
+# The Debian source versions that the shipped DLLs and their licence texts
+# come from, as the build machine has them installed.
+function(horumina_debian_version package out)
+  execute_process(COMMAND dpkg-query -W -f=\${source:Version} ${package}
+                  OUTPUT_VARIABLE _version OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE _failed ERROR_QUIET)
+  if(_failed OR NOT _version)
+    message(FATAL_ERROR "The zip names the Debian package ${package}, which is not installed")
+  endif()
+  set(${out} ${_version} PARENT_SCOPE)
+endfunction()
+horumina_debian_version(libqt6core6 _qt_debian_version)
+horumina_debian_version(gcc-mingw-w64-base _gcc_mingw_debian_version)
+horumina_debian_version(mingw-w64-common _mingw_debian_version)
+
 add_custom_target(horumina_zip
   ${_stage_commands}
   COMMAND ${CMAKE_COMMAND} -DSTRIP=${CMAKE_STRIP} -DFOLDER=${_stage} -P ${CMAKE_CURRENT_LIST_DIR}/StripFolder.cmake
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DSTAGE=${_stage} -DPROJECT_VERSION=${PROJECT_VERSION}
+          -DQT_DEBIAN_VERSION=${_qt_debian_version} -DGCC_MINGW_DEBIAN_VERSION=${_gcc_mingw_debian_version}
+          -DMINGW_DEBIAN_VERSION=${_mingw_debian_version} -P ${CMAKE_CURRENT_LIST_DIR}/StageWindowsExtras.cmake
   COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
           ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/${_zip_name}.zip --format=zip ${_zip_name}
   DEPENDS horumina

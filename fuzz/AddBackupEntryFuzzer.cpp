@@ -2,7 +2,9 @@
 // script text must be the old text followed by exactly one backup entry, and
 // the summary text the old text followed by exactly one summary entry. The
 // expected pieces are written out below from the tables of the two entries
-// and of the options, not taken from the code under test.
+// and of the options, not taken from the code under test. No path exists and
+// no name is a variable, so every "%" of a path is part of a name, doubled in
+// the script and single in the summary.
 
 #include "FuzzCheck.h"
 #include "script/ScriptComposer.h"
@@ -93,6 +95,17 @@ void CheckSummaryEntry(std::string_view before, std::string_view after, std::str
     FUZZ_CHECK(entry.AtEnd(), "more than one summary entry was appended");
 }
 
+const horumina::PathFacts kNothingExists{[](const std::string&) { return false; },
+                                         [](std::string_view) { return false; }};
+
+std::string doubledPercents(std::string_view path)
+{
+    std::string out;
+    for (const char c : path)
+        out += c == '%' ? std::string_view("%%") : std::string_view(&c, 1);
+    return out;
+}
+
 // A path: its own text, or a piece of one of the two texts themselves (the
 // composer must not lose a path that lives inside the text it appends to).
 std::string_view PathFrom(FuzzedDataProvider& in, std::string& own, const std::string& script,
@@ -133,9 +146,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string sourceBefore(source), destinationBefore(destination);
         const std::string scriptBefore = script, summaryBefore = summary;
 
-        horumina::AddBackupEntry(script, summary, source, destination, options);
+        horumina::AddBackupEntry(script, summary, source, destination, options, kNothingExists);
 
-        CheckScriptEntry(scriptBefore, script, sourceBefore, destinationBefore, options);
+        CheckScriptEntry(scriptBefore, script, doubledPercents(sourceBefore),
+                         doubledPercents(destinationBefore), options);
         CheckSummaryEntry(summaryBefore, summary, sourceBefore, destinationBefore, options);
     }
     return 0;

@@ -1,6 +1,7 @@
 // The check of 選択決定 on any UTF-16 text the window can hold: it lets a
-// path through only when nothing in it could end or break its XCOPY line,
-// halves of characters included, and it names a character that is there.
+// path through only when nothing in it could end or break its XCOPY line or
+// misdirect the reader, halves of characters included, and it names a
+// character that is there; it refuses a length only where one is too long.
 
 #include "FuzzCheck.h"
 #include "errors/Errors.h"
@@ -37,7 +38,8 @@ bool holdsBreakingUnit(std::u16string_view text)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t u = text[i];
-        if ((u < 0x20 && u != u'\t') || u == u'"' || u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1)
+        if ((u < 0x20 && u != u'\t') || (u >= 0x7F && u < 0xA0) || u == u'"' || u == 0x2028 || u == 0x2029 ||
+            u == 0xFDD0 || u == 0xFDD1 || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
             return true;
         if (isHigh(u) && !(i + 1 < text.size() && isLow(text[i + 1])))
             return true;
@@ -61,13 +63,34 @@ bool holdsCharacter(std::u16string_view text, char32_t c)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
     FuzzedDataProvider data(bytes, size);
+    horumina::TCopyOptions options;
+    const std::uint16_t bits = data.ConsumeIntegral<std::uint16_t>();
+    std::size_t switches = 0;
+    for (const horumina::CopyOption& option : horumina::kCopyOptions) {
+        options.*option.state = (bits >> (&option - horumina::kCopyOptions.data())) & 1;
+        switches += options.*option.state && !option.switchText.empty();
+    }
     const std::u16string source = units(data, data.ConsumeIntegralInRange<std::size_t>(0, 64));
     const std::u16string destination = units(data, data.remaining_bytes() / 2);
     using Path = horumina::EPathCharacterError::Path;
+    // Each unit of a path takes at most two characters of its line, each
+    // switch three, and the rest of the line eleven.
+    const std::size_t longestLine = 11 + 2 * (source.size() + destination.size()) + 3 * switches;
     try {
-        horumina::CheckEntryPaths(source, destination);
+        horumina::CheckEntryPaths(source, destination, options);
         FUZZ_CHECK(!holdsBreakingUnit(source) && !holdsBreakingUnit(destination),
                    "a breaking character got through");
+        FUZZ_CHECK(source.size() <= 259 && destination.size() <= 259,
+                   "a path past Windows' limit got through");
+    } catch (const horumina::ELineLengthError&) {
+        FUZZ_CHECK(!holdsBreakingUnit(source) && !holdsBreakingUnit(destination),
+                   "a length was refused before a breaking character");
+        FUZZ_CHECK(longestLine > 8191, "a line that cmd reads whole was refused");
+    } catch (const horumina::EPathLengthError&) {
+        FUZZ_CHECK(!holdsBreakingUnit(source) && !holdsBreakingUnit(destination),
+                   "a length was refused before a breaking character");
+        FUZZ_CHECK(source.size() > 259 || destination.size() > 259,
+                   "a path within Windows' limit was refused");
     } catch (const horumina::EPathCharacterError& e) {
         FUZZ_CHECK(horumina::PathCharacterRefusal(e.character()), "the named character is not refused");
         bool sourcePasses = true;

@@ -6,8 +6,13 @@
 # The result goes into a cache folder outside the checkout, keyed by the Qt
 # version and these options, and is reused when present:
 #   ${HORUMINA_QT_WINDOWS_CACHE:-${XDG_CACHE_HOME:-~/.cache}/horumina}/qt-<version>-win64-<key>
-# The last line printed is that prefix. Safe to run again.
+# The only line on stdout is that prefix; what the run is doing goes to stderr,
+# at least once a minute while a step runs (the build: ninja's steps done of
+# all). Safe to run again, and twice at once: a second run waits for the first
+# (a lock beside the work folder) and then finds its result.
 set -euo pipefail
+# shellcheck source=progress.sh
+. "$(dirname "$0")/progress.sh"
 
 triple=x86_64-w64-mingw32
 jobs=${HORUMINA_QT_JOBS:-$(nproc)}
@@ -35,12 +40,26 @@ key=$(printf '%s\n' "$debian_version" "${options[@]}" | sha256sum | cut -c1-12)
 cache=${HORUMINA_QT_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/horumina}
 prefix=$cache/qt-$upstream-win64-$key
 
+work=$cache/work-$key
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
 fi
-started=$SECONDS
-work=$cache/work-$key
+
+# The work folder is emptied at the start: only the holder of the lock may.
+mkdir -p "$cache"
+exec 9>"$work.lock"
+if ! flock -n 9; then
+  echo "$progress_name: another run is building this Qt in $work; waiting for it" >&2
+  until flock -w "${HORUMINA_PROGRESS_SECONDS:-60}" 9; do
+    progress_line "waiting for the other run" "$work/build.log"
+  done
+  if [ -f "$prefix/.complete" ]; then
+    echo "$progress_name: the other run finished it after $((SECONDS / 60)) min" >&2
+    echo "$prefix"
+    exit 0
+  fi
+fi
 rm -rf "$work" "$prefix"
 mkdir -p "$work/apt/lists/partial" "$work/src"
 
@@ -52,23 +71,30 @@ if [ -z "$uri" ]; then
   uri=$(awk '$1 == "deb" && $0 !~ /security/ { for (i = 2; i <= NF; i++) if ($i ~ /^https?:/) { print $i; exit } }' \
         /etc/apt/sources.list 2>/dev/null)
 fi
+# shellcheck source=/dev/null
 suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] ${uri:-http://deb.debian.org/debian} $suite main" \
   >"$work/apt/sources.list"
 apt_private=(-o "Dir::Etc::SourceList=$work/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
              -o "Dir::State::Lists=$work/apt/lists" -o APT::Sandbox::User=root)
-apt-get "${apt_private[@]}" update -qq
-(cd "$work/src" && apt-get "${apt_private[@]}" source --download-only -qq "qt6-base=$debian_version")
+# Run in the background with its output in a log: each step chained, since a
+# shell's -e does not reach a function called as the left side of ||.
+fetch_source() {
+  apt-get "${apt_private[@]}" update -qq &&
+    (cd "$work/src" && apt-get "${apt_private[@]}" source --download-only -qq "qt6-base=$debian_version") &&
+    (cd "$work/src" && tar -xf qt6-base_*.orig.tar.xz && tar -xf qt6-base_*.debian.tar.xz)
+}
+echo "$progress_name: fetching and unpacking Debian's qt6-base $debian_version" >&2
+run_with_progress "fetching Debian's qt6-base" "$work/fetch.log" fetch_source ||
+  { tail -n 20 "$work/fetch.log" >&2; exit 1; }
 
 cd "$work/src"
-tar -xf qt6-base_*.orig.tar.xz
-tar -xf qt6-base_*.debian.tar.xz
 source_dir=$(find . -maxdepth 1 -type d -name 'qtbase-*' | head -n1)
-[ -n "$source_dir" ] || { echo "build-qt-windows: no qtbase folder in the source package" >&2; exit 1; }
+[ -n "$source_dir" ] || { echo "$progress_name: no qtbase folder in the source package" >&2; exit 1; }
 source_dir=$work/src/${source_dir#./}
 # Of Debian's patches only the upstream security fixes concern a Windows
 # target; the others adapt Qt to Debian's own packaging.
-grep -E '^cve-' debian/patches/series | while read -r patch _; do
+{ grep -E '^cve-' debian/patches/series || true; } | while read -r patch _; do
   patch -d "$source_dir" -p1 -s <"debian/patches/$patch"
 done
 
@@ -86,17 +112,21 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 EOF
 
-cmake -S "$source_dir" -B "$work/build" -G Ninja -Wno-dev \
+echo "$progress_name: configuring" >&2
+run_with_progress "configuring" "$work/configure.log" \
+  cmake -S "$source_dir" -B "$work/build" -G Ninja -Wno-dev \
   -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  "${options[@]}" >"$work/configure.log" 2>&1 || { tail -n 40 "$work/configure.log" >&2; exit 1; }
-echo "build-qt-windows: configured after $((SECONDS - started)) s"
-cmake --build "$work/build" -j "$jobs" >"$work/build.log" 2>&1 || { tail -n 60 "$work/build.log" >&2; exit 1; }
-echo "build-qt-windows: built after $((SECONDS - started)) s"
-cmake --install "$work/build" >/dev/null
+  "${options[@]}" || { tail -n 40 "$work/configure.log" >&2; exit 1; }
+echo "$progress_name: configured after $((SECONDS / 60)) min; building with -j$jobs" >&2
+run_with_progress "building Qt" "$work/build.log" cmake --build "$work/build" -j "$jobs" ||
+  { tail -n 60 "$work/build.log" >&2; exit 1; }
+echo "$progress_name: built after $((SECONDS / 60)) min ($(ninja_steps "$work/build.log")); installing" >&2
+run_with_progress "installing" "$work/install.log" cmake --install "$work/build" ||
+  { tail -n 20 "$work/install.log" >&2; exit 1; }
 
 touch "$prefix/.complete"
 rm -rf "$work"
-echo "build-qt-windows: done in $((SECONDS - started)) s"
+echo "$progress_name: done in $((SECONDS / 60)) min $((SECONDS % 60)) s: $prefix" >&2
 echo "$prefix"

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs, once, every Debian package that building, running and testing
 # ホルミナ needs. Safe to run again: it asks apt only for what is missing.
+#   setup-debian.sh             building and running
+#   setup-debian.sh --test      and everything the full test run uses (all below)
+#   setup-debian.sh --windows   and the Windows stage: mingw-w64, wine, the X tools
 set -euo pipefail
 
 packages=(
@@ -10,10 +13,23 @@ packages=(
   fonts-ipafont-gothic
   xvfb xauth
 )
-# Extra toolchains that the full test run uses (Windows cross build, fuzzing).
-if [ "${1:-}" = "--test" ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+
+windows_packages() {
+  # The -posix compilers: the -win32 flavour has no std::thread/std::mutex.
+  local i686=g++-mingw-w64-i686-posix
+  apt-cache show "$i686" >/dev/null 2>&1 || i686=g++-mingw-w64-i686
+  packages+=(g++-mingw-w64-x86-64-posix "$i686" wine wine64 locales xz-utils patch
+             x11-utils openbox xdotool imagemagick)
+}
+
+for group in "$@"; do
+  case $group in
+    # The checks of the test run, fuzzing (clang), and the Windows stage.
+    --test) packages+=(clang libclang-rt-14-dev clang-format shellcheck); windows_packages ;;
+    --windows) windows_packages ;;
+    *) echo "setup-debian: unknown option $group (--test, --windows)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up a Debian machine (once) and runs every test of ホルミナ: the native
-# build's suites, then each further stage (scripts/stages/*.sh) in name order.
-# Any failing test fails the whole run.
+# Sets up a Debian machine (once) and runs every test of ホルミナ: the form
+# checks (clang-format, shellcheck), the native build's suites, then each
+# further stage (scripts/stages/*.sh) in name order. Any failure fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh --test
@@ -10,8 +10,12 @@ export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
 run_all() {
-  echo "== native build and tests"
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # First, so that a slip of form fails the run in seconds, not after the builds.
+  echo "== format and shell scripts"
+  cmake --build build --target format-check shellcheck
+
+  echo "== native build and tests"
   cmake --build build -j "$jobs"
   ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 

@@ -1,14 +1,15 @@
 // ホルミナ's start-up.
 
+#include "Startup.h"
+#include "Unit1.h"
 #include "app/Application.h"
-#include "app/FirstPaintReport.h"
-#include "app/Startup.h"
+#include "app/Opening.h"
 
 int main(int argc, char** argv)
 {
     TQtApplication toolkit(argc, argv);
     StartProgram();
-    horumina::ReportFirstPaintIfAsked(Application->MainForm());
+    Form1->OpenArguments(ProgramArguments());
     Application->Run();
     EndProgram();
     return 0;

@@ -3,8 +3,12 @@
 #include "Unit3.h"
 #include "app/Application.h"
 #include "app/Look.h"
+#include "app/Opening.h"
+#include "errors/Errors.h"
 #include "script/NewFolder.h"
 #include "script/PathCharacters.h"
+#include "script/SavedScript.h"
+#include "script/SavedScriptFile.h"
 #include "script/ScriptComposer.h"
 #include "script/ScriptFile.h"
 #include "script/TrialRun.h"
@@ -12,9 +16,15 @@
 #include "shell/TShellTreeView.h"
 #include "shell/WindowText.h"
 
+#include <QDir>
+
+#include <QFileInfo>
+#include <QMenu>
 #include <QPixmap>
+#include <QTimer>
 
 #include <limits>
+#include <memory>
 
 TForm1* Form1 = nullptr;
 
@@ -185,6 +195,11 @@ TForm1::TForm1()
 
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenScriptDialog = new TOpenDialog(this);
+    OpenScriptDialog->setObjectName(QStringLiteral("OpenScriptDialog"));
+    OpenScriptDialog->Title = QStringLiteral("バッチファイルを開く");
+    OpenScriptDialog->Filters = {QStringLiteral("バッチファイル (*.bat *.BAT)"), QStringLiteral("すべてのファイル (*)")};
+    OpenScriptDialog->MustExist = true;
 
     // Tab order; the group box, the labels and the picture take no focus.
     QWidget* const tabOrder[] = {Button1,   Edit1,     ShellComboBox1, Button2,   Button3,    Edit2,
@@ -205,6 +220,13 @@ TForm1::TForm1()
     OnEvent(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     OnEvent(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
     OnEvent(ShellTreeView1, &TShellTreeView::Change, this, &TForm1::ShellTreeView1Change);
+    connect(Memo2, &TMemo::ContextPopup, this, [this](int line, const QPoint& globalPos) {
+        Application->Dispatch([&] { Memo2ContextPopup(Memo2, line, globalPos); });
+    });
+    auto* drops = new FileDropTarget(this);
+    connect(drops, &FileDropTarget::FileDropped, this, [this, drops](const QString& path) {
+        Application->Dispatch([&] { FormFileDrop(drops, path); });
+    });
 
     // The destination tree fills itself last and reports its first selection,
     // which sets the destination path.
@@ -237,18 +259,25 @@ horumina::TCopyOptions TForm1::CopyOptions() const
 
 void TForm1::Button1Click(QObject*)
 {
-    const std::string scriptPath =
-        horumina::ComposeScriptPath(utf8(ShellComboBox1->Path()), utf8(Edit1->text()));
-    horumina::WriteScriptFile(scriptPath, horumina::ScriptFileBytes(utf8(Memo1->Text())));
+    const QString scriptFolder = ShellComboBox1->Path();
+    const std::string folder = utf8(scriptFolder);
+    const std::string name = utf8(Edit1->text());
+    horumina::CheckScriptPathParts(utf16(scriptFolder), utf16(Edit1->text()),
+                                   horumina::EPathCharacterError::Action::CreateFile);
+    const QString script = Memo1->Text();
+    const std::string bytes = horumina::ScriptFileBytes(utf8(script));
+    horumina::WriteScriptFile(horumina::ComposeScriptPath(folder, name), bytes);
+    savedScript_ = script;
     // The folder is read afresh for the message, as the user may see it.
     ShowMessage(qt(horumina::ScriptSavedMessage(utf8(ShellComboBox1->Path()))));
 }
 
 void TForm1::Button2Click(QObject*)
 {
-    // A pasted line keeps its line break, and a folder name on Linux may hold
-    // a double quote or a control character: refused before anything is added.
-    horumina::CheckEntryPaths(utf16(Edit2->text()), utf16(Edit3->text()));
+    // A pasted line keeps its line break, a folder name on Linux may hold a
+    // double quote or a control character, and a pasted path may be longer
+    // than cmd or XCOPY can take: refused before anything is added.
+    horumina::CheckEntryPaths(utf16(Edit2->text()), utf16(Edit3->text()), CopyOptions());
     std::string script = utf8(Memo1->Text());
     std::string summary = utf8(Memo2->Text());
     horumina::AddBackupEntry(script, summary, utf8(Edit2->text()), utf8(Edit3->text()), CopyOptions());
@@ -275,6 +304,7 @@ void TForm1::Button4Click(QObject*)
 
 void TForm1::Button5Click(QObject*)
 {
+    horumina::CheckNewFolderParts(utf16(Edit3->text()), utf16(Edit4->text()));
     const QString newFolderPath =
         qt(horumina::ComposeNewFolderPath(utf8(Edit3->text()), utf8(Edit4->text())));
     horumina::CreateNewFolder(utf8(newFolderPath));
@@ -294,12 +324,86 @@ void TForm1::Button6Click(QObject*)
 
 void TForm1::Button8Click(QObject*)
 {
-    const std::string scriptPath =
-        horumina::ComposeScriptPath(utf8(ShellComboBox1->Path()), utf8(Edit1->text()));
-    horumina::StartTrialRun(scriptPath, utf8(Edit3->text()));
+    const QString scriptFolder = ShellComboBox1->Path();
+    const std::string folder = utf8(scriptFolder);
+    const std::string name = utf8(Edit1->text());
+    horumina::CheckScriptPathParts(utf16(scriptFolder), utf16(Edit1->text()),
+                                   horumina::EPathCharacterError::Action::TrialRun);
+    auto destination = std::make_shared<horumina::TrialRunFolder>(utf8(Edit3->text()));
+    RepeatUntilDone(this, std::chrono::milliseconds(100), [destination](std::chrono::milliseconds waited) {
+        return destination->OpenWhenReady(waited);
+    });
+    horumina::StartTrialRun(horumina::ComposeScriptPath(folder, name), *destination);
 }
 
 void TForm1::ShellTreeView1Change(QObject*)
 {
     Edit3->setText(ShellTreeView1->Path());
+}
+
+void TForm1::Memo2ContextPopup(QObject*, int line, const QPoint& globalPos)
+{
+    const std::unique_ptr<QMenu> menu(Memo2->createStandardContextMenu());
+    menu->setObjectName(QStringLiteral("Memo2Menu"));
+    menu->addSeparator();
+    QAction* remove = menu->addAction(QStringLiteral("この項目を削除(&D)"));
+    QAction* open = menu->addAction(QStringLiteral("バッチファイルを開く(&O)..."));
+    remove->setEnabled(line >= 0 && horumina::EntryAtSummaryLine(utf8(Memo1->Text()), utf8(Memo2->Text()),
+                                                                 static_cast<std::size_t>(line)));
+    QAction* chosen = menu->exec(globalPos);
+    if (chosen == remove)
+        RemoveEntryClick(remove, line);
+    else if (chosen == open)
+        OpenScriptClick(open);
+}
+
+void TForm1::RemoveEntryClick(QObject*, int line)
+{
+    std::string script = utf8(Memo1->Text());
+    std::string summary = utf8(Memo2->Text());
+    const std::optional<std::size_t> entry =
+        horumina::EntryAtSummaryLine(script, summary, static_cast<std::size_t>(line));
+    if (!entry)
+        return;
+    horumina::RemoveBackupEntry(script, summary, *entry);
+    Memo1->SetText(qt(script));
+    Memo2->SetText(qt(summary));
+}
+
+void TForm1::OpenScriptClick(QObject*)
+{
+    // Each time in the script folder of the moment, as 作成 would save there.
+    OpenScriptDialog->FileName.clear();
+    OpenScriptDialog->InitialFolder = ShellComboBox1->Path();
+    if (OpenScriptDialog->Execute())
+        OpenScript(OpenScriptDialog->FileName);
+}
+
+void TForm1::FormFileDrop(QObject*, const QString& path)
+{
+    OpenScript(path);
+}
+
+void TForm1::OpenArguments(const QStringList& arguments)
+{
+    // One argument is a file to open (what the system passes for a file
+    // dropped on the program or opened with it); anything else starts as
+    // usual. After the window shows, so that a refusal stands over it.
+    if (arguments.size() != 1)
+        return;
+    const QString path = QDir::toNativeSeparators(QFileInfo(arguments.constFirst()).absoluteFilePath());
+    QTimer::singleShot(0, this, [this, path] { Application->Dispatch([&] { OpenScript(path); }); });
+}
+
+void TForm1::OpenScript(const QString& path)
+{
+    horumina::OpenedScript opened = horumina::OpenScriptFile(utf8(path));
+    const QString script = Memo1->Text();
+    if (!script.isEmpty() && script != savedScript_ && !AskYesNo(qt(horumina::UnsavedWorkQuestion())))
+        return;
+    ShellComboBox1->SelectFolder(qt(opened.scriptFolder));
+    Edit1->setText(qt(opened.scriptName));
+    Memo1->SetText(qt(opened.scriptText));
+    Memo2->SetText(qt(opened.summaryText));
+    savedScript_ = Memo1->Text();
 }

@@ -2,14 +2,23 @@
 // The main window: where the user does all the work, in six numbered steps.
 //
 // Handler, caption, what it does:
-//   Button1Click          作成          saves the batch file (ScriptFileBytes, WriteScriptFile)
+//   Button1Click          作成          saves the batch file (CheckScriptPathParts, ScriptFileBytes,
+//                                       WriteScriptFile)
 //   Button2Click          選択決定      checks both paths (CheckEntryPaths), adds one entry (AddBackupEntry)
 //   Button3Click          ファイル      picks a source file in the open dialog
 //   Button4Click          クリア        clears the backup entries (ClearBackupEntries)
-//   Button5Click          フォルダ作成  makes folder Edit4 in Edit3 (ComposeNewFolderPath, CreateNewFolder)
+//   Button5Click          フォルダ作成  makes folder Edit4 in Edit3 (CheckNewFolderParts,
+//                                       ComposeNewFolderPath, CreateNewFolder)
 //   Button6Click          フォルダ      shows the source folder chooser (Form3)
-//   Button8Click          確認          trial run: the script, then the destination (StartTrialRun)
+//   Button8Click          確認          trial run: the script, then the destination
+//                                       (CheckScriptPathParts, StartTrialRun)
 //   ShellTreeView1Change                the selected destination folder goes to Edit3
+//   Memo2ContextPopup                   the summary's menu: Qt's edit items, then the two below
+//   RemoveEntryClick      この項目を削除 takes the entry under the pointer out (EntryAtSummaryLine, RemoveBackupEntry)
+//   OpenScriptClick       バッチファイルを開く picks a batch file to open again (OpenScript)
+//   FormFileDrop                        a file dropped on the window is opened (OpenScript)
+//   OpenArguments                       the program's argument is opened once the window shows (OpenScript)
+//   OpenScript                          asks before unsaved entries go; reads the file (OpenScriptFile)
 
 #include "app/Controls.h"
 #include "app/TForm.h"
@@ -20,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 
 #include <array>
 
@@ -71,6 +81,7 @@ public:
     QPushButton* Button8;
     TShellTreeView* ShellTreeView1;
     TOpenDialog* OpenDialog1;
+    TOpenDialog* OpenScriptDialog;  // バッチファイルを開く of the summary's menu
 
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);
@@ -80,8 +91,18 @@ public:
     void Button6Click(QObject* Sender);
     void Button8Click(QObject* Sender);
     void ShellTreeView1Change(QObject* Sender);
+    void Memo2ContextPopup(QObject* Sender, int line, const QPoint& globalPos);
+    void RemoveEntryClick(QObject* Sender, int line);
+    void OpenScriptClick(QObject* Sender);
+    void FormFileDrop(QObject* Sender, const QString& path);
+    void OpenArguments(const QStringList& arguments);
+    void OpenScript(const QString& path);
 
 private:
+    // The script text as last saved or opened: entries beyond it are work
+    // that opening another file would lose.
+    QString savedScript_;
+
     QCheckBox* CheckBoxFor(const horumina::CopyOption& option) const;
     horumina::TCopyOptions CopyOptions() const;
 };

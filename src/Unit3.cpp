@@ -5,12 +5,29 @@
 #include "app/Controls.h"
 #include "shell/TShellTreeView.h"
 
+#include <functional>
+
 TForm3* Form3 = nullptr;
 
 namespace {
 
 const QString kMailDataRoot = QStringLiteral("C:\\Documents and Settings");
 const QString kMailDataSuffix = QStringLiteral("\\Local Settings\\Application Data\\Identities");
+
+// The mode is nothing but which buttons show and which are enabled: first the
+// bottom row changes, button by button, then the quick roots. Leaving by
+// 決定！ hides the window between the two, which `meanwhile` does.
+void switchMode(TForm3& form, bool mailData, const std::function<void()>& meanwhile = {})
+{
+    form.Button6->setVisible(mailData);
+    form.Button7->setVisible(mailData);
+    form.Button1->setVisible(!mailData);
+    form.Button5->setVisible(!mailData);
+    if (meanwhile)
+        meanwhile();
+    for (QPushButton* quickRoot : {form.Button2, form.Button3, form.Button4})
+        quickRoot->setEnabled(!mailData);
+}
 
 }  // namespace
 
@@ -82,36 +99,17 @@ void TForm3::Button1Click(QObject*)
 void TForm3::Button5Click(QObject*)
 {
     ShowMessage(QStringLiteral("OKをおしたらユーザー名を選んで、決定ボタンを押してください"));
-    Button6->show();
-    Button7->show();
-    Button1->hide();
-    Button5->hide();
-    Button2->setEnabled(false);
-    Button3->setEnabled(false);
-    Button4->setEnabled(false);
+    switchMode(*this, true);
     ShellTreeView1->SetRoot(kMailDataRoot);
 }
 
 void TForm3::Button6Click(QObject*)
 {
     Form1->Edit2->setText(ShellTreeView1->Path() + kMailDataSuffix);
-    Button6->hide();
-    Button7->hide();
-    Button1->show();
-    Button5->show();
-    Form3->hide();
-    Button2->setEnabled(true);
-    Button3->setEnabled(true);
-    Button4->setEnabled(true);
+    switchMode(*this, false, [] { Form3->hide(); });
 }
 
 void TForm3::Button7Click(QObject*)
 {
-    Button6->hide();
-    Button7->hide();
-    Button1->show();
-    Button5->show();
-    Button2->setEnabled(true);
-    Button3->setEnabled(true);
-    Button4->setEnabled(true);
+    switchMode(*this, false);
 }

@@ -12,23 +12,7 @@ top=$PWD
 started=$SECONDS
 
 # --- What the stage needs from Debian -----------------------------------------
-# The -posix compilers: the -win32 flavour has no std::thread/std::mutex.
-i686=g++-mingw-w64-i686-posix
-apt-cache show "$i686" >/dev/null 2>&1 || i686=g++-mingw-w64-i686
-packages=(g++-mingw-w64-x86-64-posix "$i686" wine wine64 locales googletest cmake ninja-build
-          qt6-base-dev qt6-translations-l10n xz-utils patch
-          xvfb x11-utils openbox xdotool imagemagick fonts-ipafont-gothic)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+bash scripts/setup-debian.sh --windows
 
 jobs=$(nproc)
 

@@ -15,7 +15,10 @@ jobs=$(nproc)
 
 # The options above are set before the build as well: test discovery runs the
 # instrumented test programs at build time.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHORUMINA_SANITIZE=ON >/dev/null
+# The library's own checks too: a read one past the end of a string aborts,
+# where the string's terminating NUL would hide it from the sanitizers.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHORUMINA_SANITIZE=ON \
+  -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS >/dev/null
 cmake --build build-asan -j "$jobs"
 
 listed=$(ctest --test-dir build-asan -N | sed -n 's/^Total Tests: //p')

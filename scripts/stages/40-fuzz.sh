@@ -28,7 +28,7 @@ for target in "${targets[@]}"; do
   findings="build-fuzz/findings/$target"
   mkdir -p "$findings" "$work/$target"
   cp -R "fuzz/corpus/$target/." "$work/$target/"
-  echo "-- $target: ${seconds}s from $(ls "fuzz/corpus/$target" | wc -l) seeds"
+  echo "-- $target: ${seconds}s from $(find "fuzz/corpus/$target" -type f | wc -l) seeds"
   if ! "build-fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$findings/" "$work/$target" \
         >"$work/$target.log" 2>&1; then

@@ -3,14 +3,22 @@
 # windows platform under wine, on a virtual X display with a window manager.
 # A new user's backup, by mouse and keyboard: the source path typed, the
 # destination typed, one option ticked (/F), 選択決定, 作成, the box closed.
+# A file is picked through the system's own open-file dialog, by keyboard.
 # Then the written batch file's bytes are checked, wine's cmd runs it, and
 # XCOPY must have copied the source. Leaves a screenshot of the window.
+# Then a saved plan is opened again, once as the program's argument (a name
+# outside the ANSI code page, so it must come through the UTF-16 command line)
+# and once through the summary's menu, and 作成 must write its bytes back
+# unchanged. Each time the program is closed as a user closes it, and at the
+# end the registry must be as it was before it first started: ホルミナ keeps
+# nothing.
 # Usage: check-real-window.sh BIN_FOLDER WORK_FOLDER SCREENSHOT.png
 set -euo pipefail
 bin=$(realpath "$1")
 work=$(realpath -m "$2")
 shot=$(realpath -m "$3")
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=common.sh
 . "$here/common.sh"
 
 fresh_work_folder "$work"
@@ -27,6 +35,13 @@ drive_c=$WINEPREFIX/drive_c
 mkdir -p "$drive_c/horumina-check/src/sub"
 printf 'report\r\n' >"$drive_c/horumina-check/src/report.txt"
 printf 'deeper\r\n' >"$drive_c/horumina-check/src/sub/notes.txt"
+
+# The user's part of the registry before the program first ran.
+export_registry() {
+  wine regedit /E "$(winepath -w "$1")" HKEY_CURRENT_USER >/dev/null 2>&1
+  [ -s "$1" ] || { echo "check-real-window: regedit exported nothing" >&2; exit 1; }
+}
+export_registry "$work/registry-before.reg"
 
 wine "$bin/horumina.exe" >"$work/horumina.log" 2>&1 &
 program=$!
@@ -50,6 +65,31 @@ type_into 190 338 'C:\horumina-check\dst'      # Edit3, the destination
 click 440 94                                   # CheckBox3: /F
 click 320 396                                  # Button2: 選択決定
 sleep 0.5
+
+# ファイル opens the system's open-file dialog over the window; its name box
+# has the focus: the full name typed, Return, and the dialog is gone.
+click 332 120                                  # Button3: ファイル
+dialog=""
+for _ in $(seq 100); do
+  dialog=$(xdotool getactivewindow 2>/dev/null || true)
+  [ -n "$dialog" ] && [ "$dialog" != "$window" ] && break
+  dialog=""
+  sleep 0.1
+done
+[ -n "$dialog" ] || { echo "check-real-window: ファイル opened no dialog" >&2; exit 1; }
+sleep 1
+import -window "$dialog" "$work/file-dialog.png"
+xdotool type --delay 30 'C:\horumina-check\src\report.txt'
+xdotool key Return
+for _ in $(seq 100); do
+  [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$window" ] && break
+  sleep 0.1
+done
+[ "$(xdotool getactivewindow 2>/dev/null || true)" = "$window" ] ||
+  { echo "check-real-window: the open-file dialog did not close" >&2; exit 1; }
+type_into 190 338 'C:\horumina-check\dst'    # Edit3 again (the tree may have moved it)
+click 320 396                                  # Button2: 選択決定, the file this time
+sleep 0.5
 import -window root "$shot"
 convert "$shot" -trim +repage "$shot"   # the window alone, without the empty screen
 click 744 444                                  # Button1: 作成
@@ -60,7 +100,8 @@ sleep 0.5
 script=$(find -L "$drive_c/users" -maxdepth 3 -name backup.bat -print -quit 2>/dev/null || true)
 [ -n "$script" ] || script=$HOME/Desktop/backup.bat
 [ -f "$script" ] || { echo "check-real-window: no backup.bat was written" >&2; exit 1; }
-expected=$(printf 'XCOPY "C:\\horumina-check\\src" "C:\\horumina-check\\dst" /D /C /F /S /I\r\n' | od -An -c)
+expected=$(printf '%s\r\n' 'XCOPY "C:\horumina-check\src" "C:\horumina-check\dst" /D /C /F /S /I' \
+                           'XCOPY "C:\horumina-check\src\report.txt" "C:\horumina-check\dst" /D /C /F /S /I' | od -An -c)
 actual=$(od -An -c <"$script")
 if [ "$expected" != "$actual" ]; then
   echo "check-real-window: backup.bat holds other bytes:" >&2
@@ -73,5 +114,70 @@ for f in report.txt sub/notes.txt; do
   cmp -s "$drive_c/horumina-check/src/$f" "$drive_c/horumina-check/dst/$f" ||
     { echo "check-real-window: XCOPY did not copy $f" >&2; cat "$work/run.log" >&2; exit 1; }
 done
-kill "$program" 2>/dev/null || true
-echo "check-real-window: backup.bat written by clicks, run by cmd, copied; screenshot $shot"
+
+# Closed as a user closes it, so that everything Qt would store on the way
+# out (a file dialog's history) has had its chance.
+close_program() {
+  xdotool key --window "$window" alt+F4
+  for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+  if kill "$program" 2>/dev/null; then
+    echo "check-real-window: the program did not end on Alt+F4" >&2
+    exit 1
+  fi
+  wait "$program" 2>/dev/null || true
+}
+close_program
+
+# A plan from another hand: a header, a pause, Japanese, no final line break.
+plans=$drive_c/horumina-check/plans
+mkdir -p "$plans"
+plan="$plans/計画-é.bat"
+printf '@echo off\r\nXCOPY "C:\\\x83\x66\x81\x5B\x83\x5E" "D:\\x" /D /C /S /I\r\nPAUSE\r\nREM end' >"$plan"
+cp "$plan" "$work/plan-original.bat"
+# The same plan under a plain name, for typing into the file dialog.
+cp "$plan" "$plans/plan2.bat"
+saved_back() {  # FILE WHAT: 作成 must have written FILE again, with its own bytes
+  sleep 1
+  if ! cmp -s "$1" "$work/plan-original.bat"; then
+    echo "check-real-window: $2: the plan was saved back with other bytes:" >&2
+    od -c "$1" >&2
+    exit 1
+  fi
+  [ "$1" -nt "$work/stamp" ] || { echo "check-real-window: $2: 作成 did not write the plan" >&2; exit 1; }
+}
+
+touch "$work/stamp"
+sleep 1
+wine "$bin/horumina.exe" "$(winepath -w "$plan")" >"$work/horumina-open.log" 2>&1 &
+program=$!
+window=$(wait_for_main_window 30) ||
+  { echo "check-real-window: the main window never appeared with a file" >&2; cat "$work/horumina-open.log" >&2; exit 1; }
+sleep 1
+click 744 444                                  # Button1: 作成, back to the opened file
+sleep 1
+xdotool key Return                             # the box saying where the file went
+saved_back "$plan" "opened by argument"
+
+touch "$work/stamp"
+sleep 1
+xdotool mousemove --window "$window" 100 470 click 3   # the summary's menu
+sleep 0.5
+xdotool key o                                  # バッチファイルを開く(&O)...
+sleep 1                                        # the dialog, in the plan's folder, its name field focused
+xdotool type --delay 30 plan2.bat
+xdotool key Return
+sleep 1
+click 744 444                                  # 作成
+sleep 1
+xdotool key Return
+saved_back "$plans/plan2.bat" "opened through the summary's menu"
+close_program
+export_registry "$work/registry-after.reg"
+if ! diff -u "$work/registry-before.reg" "$work/registry-after.reg" >"$work/registry.diff"; then
+  echo "check-real-window: the program changed the registry:" >&2
+  head -n 40 "$work/registry.diff" >&2
+  exit 1
+fi
+echo "check-real-window: a file picked in the system's dialog; backup.bat written by clicks, run by cmd," \
+  "copied; a plan opened by argument and by the menu saved back unchanged; the registry as it was;" \
+  "screenshot $shot"

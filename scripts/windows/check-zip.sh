@@ -7,6 +7,7 @@ set -euo pipefail
 zip=$(realpath "$1")
 work=$(realpath -m "$2")
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=common.sh
 . "$here/common.sh"
 
 fresh_work_folder "$work"
@@ -19,6 +20,41 @@ mkdir -p "$target"
 (cd "$target" && cmake -E tar xf "$zip")
 exe=$(find "$target" -name horumina.exe -print -quit)
 [ -n "$exe" ] || { echo "check-zip: no horumina.exe in $zip" >&2; exit 1; }
+
+# What a release carries beside the program: the Japanese readme as Notepad
+# reads it (UTF-8 with a byte-order mark, CR LF), naming the minimum Windows,
+# and a licence text for the program and for every kind of file shipped.
+top=$(dirname "$exe")
+fail() { echo "check-zip: $*" >&2; exit 1; }
+[ -f "$top/readme.txt" ] || fail "no readme.txt beside horumina.exe"
+[ "$(head -c 3 "$top/readme.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "readme.txt has no UTF-8 byte-order mark"
+grep -q $'[^\r]$' "$top/readme.txt" && fail "readme.txt has a line without CR LF"
+grep -q 'Windows 10 または Windows 11' "$top/readme.txt" || fail "readme.txt does not name the minimum Windows"
+for text in README.txt horumina.txt qt6-base-copyright.txt LGPL-3.txt GPL-3.txt \
+            gcc-mingw-w64-copyright.txt mingw-w64-copyright.txt; do
+  [ -s "$top/LICENSES/$text" ] || fail "LICENSES/$text is missing or empty"
+done
+grep -q 'MIT License' "$top/LICENSES/horumina.txt" || fail "LICENSES/horumina.txt is not the MIT licence"
+grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$top/LICENSES/LGPL-3.txt" || fail "LICENSES/LGPL-3.txt is not the LGPL"
+grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$top/LICENSES/gcc-mingw-w64-copyright.txt" ||
+  fail "the GCC runtime's licence lacks its exception"
+grep -q 'winpthreads' "$top/LICENSES/mingw-w64-copyright.txt" || fail "no licence for libwinpthread-1.dll"
+grep -q 'apt-get source qt6-base=' "$top/LICENSES/README.txt" || fail "LICENSES/README.txt does not say where Qt's source is"
+
+# The program file as Windows reads it before running a line of it: a
+# manifest (Common Controls 6, Windows 10/11, per-monitor DPI v2), a header
+# that older Windows refuse, and a version block naming the product with the
+# zip's version (texts in UTF-16, as the block stores them).
+utf16() { printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE; }
+holds() { LC_ALL=C grep -q -a -F -- "$1" "$exe"; }
+headers=$(x86_64-w64-mingw32-objdump -p "$exe")
+grep -q 'MajorSubsystemVersion[[:space:]]*10$' <<<"$headers" || fail "horumina.exe does not ask for Windows 10"
+holds 'Microsoft.Windows.Common-Controls' || fail "no Common Controls 6 in the manifest"
+holds '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' || fail "the manifest names no supported Windows"
+holds 'PerMonitorV2' || fail "the manifest declares no per-monitor DPI awareness"
+holds "$(utf16 'ホルミナ')" || fail "the version block does not name ホルミナ"
+version=$(basename "$zip" .zip | sed -n 's/^horumina-\(.*\)-win64$/\1/p')
+holds "$(utf16 "$version")" || fail "the version block does not carry the zip's version $version"
 
 # Only the system's own folders on the path: the DLLs must come from the zip.
 export WINEPATH=""

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Windows checks. prepare_prefix DIR: a wine prefix of our own,
 # made ready for Qt programs; afterwards WINEPREFIX and the other WINE*
 # variables name it, and one persistent wine server runs for it until

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
 #include <QThread>
 #include <QWidget>
@@ -59,6 +60,17 @@ TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv
     // The translation is built in (see src/CMakeLists.txt).
     if (toolkitTexts_.load(QStringLiteral(":/translations/qtbase_ja.qm")))
         installTranslator(&toolkitTexts_);
+#ifndef Q_OS_WIN
+    // ホルミナ keeps nothing from one run to the next, and deleting the
+    // program removes all of it. Qt's own file dialog would store its history
+    // and last folder in the user's settings file when it closes: its settings
+    // are sent to a folder that cannot be made (a device file stands where
+    // the folder would be), so the write fails quietly and nothing is read
+    // back. On Windows the system's own dialog is shown instead.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
+#endif
 }
 
 // Only the safety net: handlers reach the error box through Dispatch, and

@@ -2,9 +2,17 @@
 
 #include "app/Look.h"
 
+#include "shell/SystemDialogs.h"
+
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMetaMethod>
 #include <QTextDocument>
+#include <QTimer>
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
@@ -35,20 +43,64 @@ void TMemo::SetText(const QString& text)
     moveCursor(QTextCursor::End);
 }
 
+void TMemo::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TMemo::ContextPopup))) {
+        QPlainTextEdit::contextMenuEvent(event);
+        return;
+    }
+    // A line is a block: the memo's text puts CR LF between blocks only.
+    const bool byKey = event->reason() == QContextMenuEvent::Keyboard;
+    const QTextCursor at = byKey ? textCursor() : cursorForPosition(event->pos());
+    const QPoint where = byKey ? viewport()->mapToGlobal(cursorRect().center()) : event->globalPos();
+    emit ContextPopup(at.blockNumber(), where);
+}
+
 TOpenDialog::TOpenDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
 
 bool TOpenDialog::Execute()
 {
-    QFileDialog dialog(owner_);
-    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    if (QGuiApplication::platformName() == QLatin1String("windows")) {
+        // Qt's form "name (*.a *.b)" to the system's: the name and "*.a;*.b".
+        std::vector<std::pair<std::string, std::string>> types;
+        for (const QString& filter : Filters) {
+            const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+            const QString name = filter.left(open).trimmed();
+            const QString patterns = filter.mid(open + 1)
+                                         .chopped(1)
+                                         .split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                                         .join(QLatin1Char(';'));
+            types.emplace_back(name.toStdString(), patterns.toStdString());
+        }
+        const horumina::shell::OpenFileChoice choice = horumina::shell::ShowSystemOpenFileDialog(
+            reinterpret_cast<void*>(owner_->window()->winId()), FileName.toStdString(),
+            InitialFolder.toStdString(), types, MustExist);
+        if (choice.available) {
+            if (!choice.path)
+                return false;
+            FileName = QString::fromStdString(*choice.path);
+            return true;
+        }
+    }
+
+    QFileDialog dialog(owner_, Title);
+    dialog.setObjectName(objectName());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setFileMode(MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     // Qt's own dialog behaves the same on every system and in tests.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (!Filters.isEmpty())
+        dialog.setNameFilters(Filters);
     if (!FileName.isEmpty()) {
         const QFileInfo last(FileName);
         dialog.setDirectory(last.absolutePath());
         dialog.selectFile(last.absoluteFilePath());
+        // The name box starts with the whole name, as the system's own dialog
+        // does; Qt's would show the file name alone.
+        if (auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            nameBox->setText(FileName);
+    } else if (!InitialFolder.isEmpty()) {
+        dialog.setDirectory(InitialFolder);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
@@ -64,6 +116,20 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     auto* button = Place(new QPushButton(caption, parent), name, left, top, width, height);
     button->setAutoDefault(true);
     return button;
+}
+
+void RepeatUntilDone(QObject* owner, std::chrono::milliseconds interval,
+                     std::function<bool(std::chrono::milliseconds waited)> step)
+{
+    auto* timer = new QTimer(owner);
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(timer, &QObject::destroyed, [clock] { delete clock; });
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, step = std::move(step)] {
+        if (step(std::chrono::milliseconds(clock->elapsed())))
+            timer->deleteLater();
+    });
+    timer->start(interval);
 }
 
 void SetFieldColour(QWidget* field)

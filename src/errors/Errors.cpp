@@ -16,17 +16,22 @@ std::string codeOf(char32_t c)
     return code;
 }
 
-std::string encodingMessage(char32_t c)
+std::string encodingMessage(char32_t c, bool drawn)
 {
     const std::string code = codeOf(c);
-    // A control character, half a character or a broken byte would not show;
-    // name it by code only.
-    const bool printable =
-        c >= 0x20 && c != 0x7F && c != 0xFFFD && !(c >= 0x80 && c < 0xA0) && !(c >= 0xD800 && c <= 0xDFFF);
-    std::string named = printable ? "「" + platform::EncodeUtf8(c) + "」(" + code + ")" : code;
+    std::string named = drawn ? "「" + platform::EncodeUtf8(c) + "」(" + code + ")" : code;
     return "文字 " + named +
            " はバッチファイルの文字コード (Shift-JIS) で表せないため、"
            "ファイルを作成しませんでした";
+}
+
+// A count as the messages write it: 8,191.
+std::string withCommas(std::size_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
 }
 
 }  // namespace
@@ -66,7 +71,7 @@ ERenameError::ERenameError(std::string_view newName)
 
 namespace {
 
-// What the path holds, as the message names it.
+// What the text holds, as the message names it.
 std::string refusedCharacter(EPathCharacterError::Kind kind, char32_t c)
 {
     using Kind = EPathCharacterError::Kind;
@@ -75,16 +80,54 @@ std::string refusedCharacter(EPathCharacterError::Kind kind, char32_t c)
     case Kind::DoubleQuote: return "ダブルクォート (\") ";
     case Kind::ControlCharacter: return "制御文字 (" + codeOf(c) + ") ";
     case Kind::UnpairedSurrogate: return "壊れた文字 (" + codeOf(c) + ") ";
+    case Kind::DirectionControl: return "文字の向きを変える制御文字 (" + codeOf(c) + ") ";
     }
     return codeOf(c);
 }
 
+std::string textName(EPathCharacterError::Path path)
+{
+    using Path = EPathCharacterError::Path;
+    switch (path) {
+    case Path::Source: return "バックアップ対象のパス";
+    case Path::Destination: return "保存先のパス";
+    case Path::ScriptFolder: return "作成するファイルの場所";
+    case Path::ScriptName: return "作成するファイル名";
+    case Path::NewFolderName: return "新しいフォルダ名";
+    }
+    return {};
+}
+
+std::string notDone(EPathCharacterError::Action action)
+{
+    using Action = EPathCharacterError::Action;
+    switch (action) {
+    case Action::AddEntry: return "追加しませんでした";
+    case Action::CreateFile: return "ファイルを作成しませんでした";
+    case Action::TrialRun: return "確認を実行しませんでした";
+    case Action::CreateFolder: return "フォルダを作成しませんでした";
+    }
+    return {};
+}
+
 }  // namespace
 
-EPathCharacterError::EPathCharacterError(Path path, Kind kind, char32_t character)
-    : Exception(std::string(path == Path::Source ? "バックアップ対象" : "保存先") + "のパスに" +
-                refusedCharacter(kind, character) + "が含まれているため、追加しませんでした"),
+EPathCharacterError::EPathCharacterError(Path path, Kind kind, char32_t character, Action action)
+    : Exception(textName(path) + "に" + refusedCharacter(kind, character) + "が含まれているため、" +
+                notDone(action)),
       character_(character)
+{
+}
+
+ELineLengthError::ELineLengthError(std::size_t limit)
+    : Exception("XCOPY の行が cmd で 1 行として読める長さ (" + withCommas(limit) +
+                " 文字) を超えるため、追加しませんでした")
+{
+}
+
+EPathLengthError::EPathLengthError(EPathCharacterError::Path path, std::size_t limit)
+    : Exception(textName(path) + "が Windows で扱えるパスの長さ (" + withCommas(limit) +
+                " 文字) を超えるため、追加しませんでした")
 {
 }
 
@@ -102,8 +145,15 @@ EBrokenCharacterError::EBrokenCharacterError(char32_t character)
 {
 }
 
-EEncodingError::EEncodingError(char32_t character)
-    : Exception(encodingMessage(character)), character_(character)
+EEncodingError::EEncodingError(char32_t character, bool drawn)
+    : Exception(encodingMessage(character, drawn)), character_(character)
+{
+}
+
+EAmbiguousPathError::EAmbiguousPathError(std::string_view path, std::string_view first,
+                                         std::string_view second)
+    : Exception("パス " + std::string(path) + " は " + std::string(first) + " とも " + std::string(second) +
+                " とも読めるため、どちらのことか決められません。どちらかの名前を変えてください")
 {
 }
 

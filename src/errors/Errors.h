@@ -9,6 +9,7 @@
 // rebuilds the previous root). Every message text that a user can meet is
 // written once, here (UTF-8).
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -55,23 +56,43 @@ public:
     explicit ERenameError(std::string_view newName);
 };
 
-// A source or destination path holding a character that would end or break
-// its XCOPY line in cmd: what follows would run as a command of its own, or
-// the rest of the batch file would be lost.
+// A path or a name holding a character that would end or break its XCOPY
+// line in cmd (what follows would run as a command of its own, or the rest of
+// the batch file would be lost), or that would show the user another text
+// than the one used. The message names the character by its code, never
+// draws it.
 class EPathCharacterError : public Exception {
 public:
-    enum class Path { Source, Destination };
+    // Which text holds the character.
+    enum class Path { Source, Destination, ScriptFolder, ScriptName, NewFolderName };
     enum class Kind {
         LineBreak,          // the entry would not stay one line
         DoubleQuote,        // it would end the quoted path
-        ControlCharacter,   // NUL ends the batch file for cmd, Ctrl-Z ends a line
+        ControlCharacter,   // NUL ends the batch file for cmd, Ctrl-Z ends a line, DEL is dropped
         UnpairedSurrogate,  // half a character, which no file can hold
+        DirectionControl,   // reorders what is shown, so the text read is not the text used
     };
-    EPathCharacterError(Path path, Kind kind, char32_t character);
+    // What was therefore not done.
+    enum class Action { AddEntry, CreateFile, TrialRun, CreateFolder };
+    EPathCharacterError(Path path, Kind kind, char32_t character, Action action = Action::AddEntry);
     char32_t character() const noexcept { return character_; }
 
 private:
     char32_t character_;
+};
+
+// An XCOPY line longer than cmd reads as one line: the rest would run as a
+// command of its own.
+class ELineLengthError : public Exception {
+public:
+    explicit ELineLengthError(std::size_t limit);
+};
+
+// A source or destination path longer than Windows' path limit, which XCOPY
+// honours.
+class EPathLengthError : public Exception {
+public:
+    EPathLengthError(EPathCharacterError::Path path, std::size_t limit);
 };
 
 // Text of the window holding half a character (a UTF-16 surrogate without
@@ -95,13 +116,50 @@ public:
 };
 
 // A character of the script that Shift-JIS (code page 932) cannot hold.
+// `drawn`: whether the message may show the character itself besides its
+// code (never a control character, half a character or a broken byte).
 class EEncodingError : public Exception {
 public:
-    explicit EEncodingError(char32_t character);
+    EEncodingError(char32_t character, bool drawn);
     char32_t character() const noexcept { return character_; }
 
 private:
     char32_t character_;
 };
+
+// A path that names two existing entries, as its "\" is read as part of a
+// Linux folder name or as a separator: the system refuses to pick one.
+class EAmbiguousPathError : public Exception {
+public:
+    EAmbiguousPathError(std::string_view path, std::string_view first, std::string_view second);
+};
+
+// A saved batch file that cannot be opened again. Nothing of the window has
+// changed when it is raised. `line` (from 1) names the line at fault where
+// the fault lies inside the text.
+class EScriptOpenError : public Exception {
+public:
+    enum class Reason {
+        NotBatchFile,   // the name does not end in ".bat"
+        Folder,         // the path names a folder
+        Unreadable,     // missing, refused, or no ordinary file
+        TooLarge,       // past the size that any plan of ours reaches
+        HoldsNul,       // cmd ends a batch file at NUL
+        NotShiftJis,    // bytes that code page 932 does not define
+        NotSameBytes,   // a character that would be saved as other bytes
+        LoneLineBreak,  // a CR or LF alone, which the window would make CR LF
+        LineTooLong,    // past cmd's 8,191 characters
+    };
+    EScriptOpenError(Reason reason, std::string_view path, std::size_t line = 0);
+    Reason reason() const noexcept { return reason_; }
+    std::size_t line() const noexcept { return line_; }
+
+private:
+    Reason reason_;
+    std::size_t line_;
+};
+
+// The question before an opened file replaces entries that were not saved.
+std::string UnsavedWorkQuestion();
 
 }  // namespace horumina

@@ -11,6 +11,7 @@
 #error "Only the script core and the shell namespace reach the operating system; forms ask them."
 #endif
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,15 @@ struct Cp932Result {
 };
 Cp932Result EncodeCp932(std::string_view utf8);
 
+// Code page 932 to UTF-8, strictly: on failure `ok` is false and `badOffset`
+// is where the first byte sequence starts that the code page does not define.
+struct Cp932Decoded {
+    bool ok = false;
+    std::string utf8;
+    std::size_t badOffset = 0;
+};
+Cp932Decoded DecodeCp932(std::string_view bytes);
+
 // --- Files ------------------------------------------------------------------
 
 enum class WriteResult {
@@ -40,13 +50,51 @@ enum class WriteResult {
 // Replaces the file at `path` whole with `bytes`: written to a temporary file
 // in the same folder, flushed, then renamed over the target. Whatever fails,
 // an earlier file at `path` stays as it was and no temporary file is left.
+// Only a regular file (links followed) is replaced: a folder, a FIFO, a
+// socket or a device there gives CannotCreate (Windows: a reserved device
+// name, or a file that is no disk file). A temporary file of an earlier
+// save killed before its rename is removed by the next save into the folder.
 WriteResult ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+
+// Where a path's "\" may be read both ways and two of the readings name
+// existing entries (POSIX: "a\b\backup.bat" where the folder "a\b" holds a
+// backup.bat and so does the folder "b" inside "a"): those two, in the
+// system's own form, the reading that every call takes first. Empty where
+// the path is read one way only (always on Windows). The operations that
+// write, create or start something refuse such a path rather than guess.
+std::vector<std::string> ConflictingReadings(std::string_view path);
+
+// A whole file read for opening, at most `limit` bytes of it.
+struct ReadResult {
+    enum class Status {
+        Ok,
+        Folder,      // the path names a folder
+        Unreadable,  // missing, refused, or no regular file
+        TooLarge,    // more than `limit` bytes
+    } status = Status::Unreadable;
+    std::string bytes;
+};
+ReadResult ReadFileUpTo(const std::string& path, std::size_t limit);
+
+// The folder and the file name of a file's path (no check that either
+// exists): POSIX splits at the last "/", Windows at the last "\" or "/". A
+// root keeps its separator ("/", "C:\").
+struct FolderAndName {
+    std::string folder;
+    std::string name;
+};
+FolderAndName SplitFolderAndName(std::string_view path);
 
 // Creates one directory level. Returns 0, or the system's error code in the
 // Windows numbering (ErrorCodes.h): exists already, a missing parent, refused,
 // a bad name, a full disk. Other POSIX errors map to codes that collide with
 // none of the table's.
 int CreateDirectoryOneLevel(const std::string& path);
+
+// Whether `path`, as written, names an existing entry of any kind: a file, a
+// folder, a link (even one that leads nowhere). A relative path is taken
+// from the current directory. POSIX reads "\" as the top of this file says.
+bool PathExists(const std::string& path);
 
 // --- Processes --------------------------------------------------------------
 
@@ -64,6 +112,39 @@ void StartLaunch(const Launch& launch);
 
 // The programs that carry out a Launch on this system (program, arguments).
 std::vector<std::string> LaunchArguments(const Launch& launch);
+
+// Whether `name` is a variable of this process's environment, compared
+// without regard to case as cmd compares names (POSIX: ASCII case, over the
+// names of the process's environment). Never for an empty name or one that
+// holds "=" or NUL.
+bool IsEnvironmentVariable(std::string_view name);
+
+// --- Dialogs ----------------------------------------------------------------
+
+// The system's own dialog for opening a file, where the system has one of its
+// own; elsewhere the caller shows the toolkit's.
+struct FileType {
+    std::string name;     // as the dialog lists it
+    std::string pattern;  // "*.bat", several joined by ";"
+};
+struct OpenFileRequest {
+    void* ownerWindow = nullptr;  // the native window it is modal to (Windows: an HWND)
+    std::string initialName;      // the file-name box starts with it (a full path or "")
+    std::string initialFolder;    // where it starts when there is no initial name ("": the system's choice)
+    std::vector<FileType> types;  // the types listed, the first chosen; none: every file
+    bool mustExist = false;       // only an existing file may be chosen
+};
+struct OpenFileAnswer {
+    enum class Kind {
+        Unavailable,  // no dialog of the system's own here (POSIX)
+        Cancelled,
+        Chosen,  // `path`: the full path, in the system's own form
+    } kind = Kind::Unavailable;
+    std::string path;
+};
+// Windows: IFileOpenDialog, one file, file-system paths only, the working
+// folder left alone.
+OpenFileAnswer ShowOpenFileDialog(const OpenFileRequest& request);
 
 }  // namespace horumina::platform
 
@@ -116,8 +197,6 @@ SpecialFolderLocation LocateSpecialFolder(SpecialFolder folder);
 struct Place {
     std::string path;         // handed-out form; a drive root keeps its separator
     std::string displayName;  // the text the folder controls show for it
-    bool isDrive = false;     // a drive root (drawn with the drive icon)
-    bool operator==(const Place&) const = default;
 };
 
 // The items of a Virtual special folder, in the order to show them; empty for
@@ -143,6 +222,13 @@ std::vector<Place> SpecialFolderItems(SpecialFolder folder);
 // POSIX: $HOME when set, else the password database. Windows: FOLDERID_Profile.
 // The namespace lists it under the Desktop unless it is the desktop folder.
 std::string HomeFolder();
+
+// The name the system's own file manager shows for the home directory, or ""
+// where the system gives it none. POSIX: "" (file managers name it after the
+// desktop's own word for home). Windows: the profile folder's display name as
+// Explorer shows it under the Desktop (SHGetFileInfoW with SHGFI_DISPLAYNAME:
+// the user's name).
+std::string HomeFolderDisplayName();
 
 // The existing folder that `text` names, in handed-out form, or "" when it
 // names none (an empty text names none). A relative text is taken relative to

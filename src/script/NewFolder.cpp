@@ -2,6 +2,7 @@
 
 #include "errors/Errors.h"
 #include "platform/Platform.h"
+#include "script/AmbiguousPath.h"
 
 namespace horumina {
 
@@ -15,6 +16,7 @@ std::string ComposeNewFolderPath(std::string_view destinationFolder, std::string
 
 void CreateNewFolder(const std::string& path)
 {
+    RefuseAmbiguousPath(path);
     if (const int code = platform::CreateDirectoryOneLevel(path))
         throw EInOutError(code);
 }

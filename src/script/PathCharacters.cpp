@@ -2,6 +2,47 @@
 
 namespace horumina {
 
+namespace {
+
+using Path = EPathCharacterError::Path;
+using Action = EPathCharacterError::Action;
+
+// The length of a path in its XCOPY line, never less than cmd counts it.
+// cmd reads a line of a batch file in the code page and counts the
+// characters it decoded; some readers count the bytes as read instead. So
+// each character outside ASCII counts as two (as many as its Shift-JIS
+// bytes at most, and as its UTF-16 units at most), and each "%" as two
+// (the line may carry it doubled).
+std::size_t lineLength(std::u16string_view path)
+{
+    std::size_t length = 0;
+    for (const char16_t unit : path)
+        length += unit < 0x80 && unit != u'%' ? 1 : 2;
+    return length;
+}
+
+void refuseLongLine(std::u16string_view sourcePath, std::u16string_view destinationPath,
+                    const TCopyOptions& options)
+{
+    // "XCOPY ", the four quotes and the blank between the paths.
+    std::size_t length = 11 + lineLength(sourcePath) + lineLength(destinationPath);
+    const CopyOption& pause = PauseOption();
+    for (const CopyOption& option : kCopyOptions)
+        if (&option != &pause && options.*option.state)
+            length += option.switchText.size();
+    if (length > kCmdLineLimit)
+        throw ELineLengthError(kCmdLineLimit);
+}
+
+void refuseLongPath(std::u16string_view path, Path which)
+{
+    // Windows counts a path in UTF-16 units, as the window holds it.
+    if (path.size() > kWindowsPathLimit)
+        throw EPathLengthError(which, kWindowsPathLimit);
+}
+
+}  // namespace
+
 std::optional<EPathCharacterError::Kind> PathCharacterRefusal(char32_t character)
 {
     using Kind = EPathCharacterError::Kind;
@@ -16,32 +57,52 @@ std::optional<EPathCharacterError::Kind> PathCharacterRefusal(char32_t character
     case U'\t': return std::nullopt;  // a blank to cmd, and allowed in names
     default: break;
     }
-    if (character < 0x20)
+    if (character < 0x20 || (character >= 0x7F && character < 0xA0))  // C0, DEL, C1
         return Kind::ControlCharacter;
     if (character >= 0xD800 && character <= 0xDFFF)
         return Kind::UnpairedSurrogate;
+    if ((character >= 0x202A && character <= 0x202E) || (character >= 0x2066 && character <= 0x2069))
+        return Kind::DirectionControl;
     return std::nullopt;
 }
 
-void RefuseBreakingCharacters(std::u16string_view path, EPathCharacterError::Path which)
+void RefuseBreakingCharacters(std::u16string_view text, Path which, Action action)
 {
     const auto isHigh = [](char16_t u) { return u >= 0xD800 && u <= 0xDBFF; };
     const auto isLow = [](char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        char32_t c = path[i];
-        if (isHigh(path[i]) && i + 1 < path.size() && isLow(path[i + 1])) {
-            c = 0x10000 + ((char32_t(path[i]) - 0xD800) << 10) + (char32_t(path[i + 1]) - 0xDC00);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (isHigh(text[i]) && i + 1 < text.size() && isLow(text[i + 1])) {
+            c = 0x10000 + ((char32_t(text[i]) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
             ++i;
         }
         if (const auto kind = PathCharacterRefusal(c))
-            throw EPathCharacterError(which, *kind, c);
+            throw EPathCharacterError(which, *kind, c, action);
     }
 }
 
-void CheckEntryPaths(std::u16string_view sourcePath, std::u16string_view destinationPath)
+void CheckEntryPaths(std::u16string_view sourcePath, std::u16string_view destinationPath,
+                     const TCopyOptions& options)
 {
-    RefuseBreakingCharacters(sourcePath, EPathCharacterError::Path::Source);
-    RefuseBreakingCharacters(destinationPath, EPathCharacterError::Path::Destination);
+    RefuseBreakingCharacters(sourcePath, Path::Source);
+    RefuseBreakingCharacters(destinationPath, Path::Destination);
+    // The line first: it is what keeps the tail of a path from running as
+    // a command, whatever a path limit allows.
+    refuseLongLine(sourcePath, destinationPath, options);
+    refuseLongPath(sourcePath, Path::Source);
+    refuseLongPath(destinationPath, Path::Destination);
+}
+
+void CheckScriptPathParts(std::u16string_view scriptFolder, std::u16string_view scriptName, Action action)
+{
+    RefuseBreakingCharacters(scriptFolder, Path::ScriptFolder, action);
+    RefuseBreakingCharacters(scriptName, Path::ScriptName, action);
+}
+
+void CheckNewFolderParts(std::u16string_view destinationFolder, std::u16string_view newFolderName)
+{
+    RefuseBreakingCharacters(destinationFolder, Path::Destination, Action::CreateFolder);
+    RefuseBreakingCharacters(newFolderName, Path::NewFolderName, Action::CreateFolder);
 }
 
 }  // namespace horumina

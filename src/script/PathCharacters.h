@@ -1,30 +1,56 @@
 #pragma once
-// The characters that a source or destination path cannot carry into its
-// XCOPY line. cmd reads a batch file line by line: a line break or Ctrl-Z
-// ends the entry, NUL ends the whole file, and a double quote closes the
-// quoted path so that the rest of the line runs as commands. No Windows path
-// holds any of them; everything else goes in verbatim.
+// What a path or a name cannot carry, and how long a path and its XCOPY line
+// may be. cmd reads a batch file line by line: a line break or Ctrl-Z ends
+// the entry, NUL ends the whole file, DEL is dropped, and a double quote
+// closes the quoted path so that the rest of the line runs as commands. A
+// bidirectional control makes the text shown differ from the text used. No
+// Windows path holds any of them; everything else goes in verbatim. One table
+// serves every text that becomes a path: the two paths of 選択決定, the
+// script folder and name of 作成 and 確認, the new folder of フォルダ作成.
 
 #include "errors/Errors.h"
+#include "script/CopyOptions.h"
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
 namespace horumina {
 
-// Why `character` may not stand in a path of a backup entry, or nullopt when
-// it may. A value from U+D800 to U+DFFF stands for half a character (a UTF-16
-// surrogate without its partner). U+FDD0 and U+FDD1 count as line breaks: the
-// window's memo reads them as the frame of its paragraphs.
+// The longest line that cmd reads whole from a batch file; the rest of a
+// longer one runs as a command of its own.
+inline constexpr std::size_t kCmdLineLimit = 8191;
+
+// Windows' path limit, MAX_PATH (260), less its terminating NUL: the longest
+// source or destination that XCOPY takes.
+inline constexpr std::size_t kWindowsPathLimit = 259;
+
+// Why `character` may not stand in a path or a name, or nullopt when it may.
+// A value from U+D800 to U+DFFF stands for half a character (a UTF-16
+// surrogate without its partner). U+FDD0 and U+FDD1 count as line breaks:
+// the window's memo reads them as the frame of its paragraphs.
 std::optional<EPathCharacterError::Kind> PathCharacterRefusal(char32_t character);
 
-// Raises EPathCharacterError for the first character of `path` (the window's
+// Raises EPathCharacterError for the first character of `text` (the window's
 // UTF-16 text) that PathCharacterRefusal refuses. A surrogate without its
 // partner is taken as its own value.
-void RefuseBreakingCharacters(std::u16string_view path, EPathCharacterError::Path which);
+void RefuseBreakingCharacters(std::u16string_view text, EPathCharacterError::Path which,
+                              EPathCharacterError::Action action = EPathCharacterError::Action::AddEntry);
 
-// The check of 選択決定, before anything is added: the source path first,
-// then the destination.
-void CheckEntryPaths(std::u16string_view sourcePath, std::u16string_view destinationPath);
+// The check of 選択決定, before anything is added: the characters of the
+// source path, then of the destination; then the length of the XCOPY line
+// (ELineLengthError); then the length of the source path, then of the
+// destination (EPathLengthError).
+void CheckEntryPaths(std::u16string_view sourcePath, std::u16string_view destinationPath,
+                     const TCopyOptions& options);
+
+// The check of 作成 (CreateFile) and 確認 (TrialRun), before anything is
+// opened or started: the characters of the script folder, then of the name.
+void CheckScriptPathParts(std::u16string_view scriptFolder, std::u16string_view scriptName,
+                          EPathCharacterError::Action action);
+
+// The check of フォルダ作成, before anything is created: the characters of
+// the destination folder, then of the new name.
+void CheckNewFolderParts(std::u16string_view destinationFolder, std::u16string_view newFolderName);
 
 }  // namespace horumina

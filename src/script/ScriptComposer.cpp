@@ -1,15 +1,67 @@
 #include "script/ScriptComposer.h"
 
+#include "platform/Platform.h"
+
 namespace horumina {
 
-void AddBackupEntry(std::string& scriptText, std::string& summaryText, std::string_view sourcePath,
-                    std::string_view destinationPath, const TCopyOptions& options)
+namespace {
+
+// Whether cmd reads "%name%" as that variable: "%1" and "%~" are the batch
+// file's arguments, "%*" all of them, and ":" starts a substring or a
+// replacement.
+bool readAsVariable(std::string_view name)
 {
+    return !name.empty() && !(name[0] >= '0' && name[0] <= '9') && name[0] != '~' && name[0] != '*' &&
+           name.find(':') == std::string_view::npos;
+}
+
+}  // namespace
+
+const PathFacts& SystemPathFacts()
+{
+    static const PathFacts facts{platform::PathExists, platform::IsEnvironmentVariable};
+    return facts;
+}
+
+std::string BatchPathText(std::string_view path, const PathFacts& facts)
+{
+    if (path.find('%') == std::string_view::npos)
+        return std::string(path);
+    const bool allLiteral = facts.exists(std::string(path));
+    std::string text;
+    text.reserve(path.size() * 2);
+    for (std::size_t i = 0; i < path.size();) {
+        if (path[i] != '%') {
+            text += path[i++];
+            continue;
+        }
+        if (!allLiteral) {
+            const std::size_t close = path.find('%', i + 1);
+            if (close != std::string_view::npos) {
+                const std::string_view name = path.substr(i + 1, close - i - 1);
+                if (readAsVariable(name) && facts.isVariable(name)) {
+                    text.append(path.substr(i, close - i + 1));
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        text += "%%";
+        ++i;
+    }
+    return text;
+}
+
+void AddBackupEntry(std::string& scriptText, std::string& summaryText, std::string_view sourcePath,
+                    std::string_view destinationPath, const TCopyOptions& options, const PathFacts& facts)
+{
+    const std::string source = BatchPathText(sourcePath, facts);
+    const std::string destination = BatchPathText(destinationPath, facts);
     // Each entry is built whole and appended once, so that a failure (out of
     // memory) never leaves half an XCOPY line in the script.
     std::string entry;
-    entry.reserve(sourcePath.size() + destinationPath.size() + 64);
-    entry.append("XCOPY \"").append(sourcePath).append("\" \"").append(destinationPath).append("\"");
+    entry.reserve(source.size() + destination.size() + 64);
+    entry.append("XCOPY \"").append(source).append("\" \"").append(destination).append("\"");
 
     std::string summary;
     summary.reserve(sourcePath.size() + destinationPath.size() + 64);

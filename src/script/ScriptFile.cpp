@@ -2,6 +2,8 @@
 
 #include "errors/Errors.h"
 #include "platform/Platform.h"
+#include "script/AmbiguousPath.h"
+#include "script/PathCharacters.h"
 
 namespace horumina {
 
@@ -16,13 +18,18 @@ std::string ComposeScriptPath(std::string_view scriptFolder, std::string_view sc
 std::string ScriptFileBytes(std::string_view scriptTextUtf8)
 {
     platform::Cp932Result encoded = platform::EncodeCp932(scriptTextUtf8);
-    if (!encoded.ok)
-        throw EEncodingError(encoded.badCharacter);
+    if (!encoded.ok) {
+        // What the table of refused characters holds, and a broken byte,
+        // would not show as themselves: named by code only.
+        const char32_t c = encoded.badCharacter;
+        throw EEncodingError(c, !PathCharacterRefusal(c) && c != 0xFFFD);
+    }
     return std::move(encoded.bytes);
 }
 
 void WriteScriptFile(const std::string& scriptPath, std::string_view bytes)
 {
+    RefuseAmbiguousPath(scriptPath);
     switch (platform::ReplaceFileAtomically(scriptPath, bytes)) {
     case platform::WriteResult::Ok: return;
     case platform::WriteResult::CannotCreate: throw EFCreateError(scriptPath);

@@ -20,7 +20,8 @@ std::string ScriptFileBytes(std::string_view scriptTextUtf8);
 
 // Replaces the file at the script path with exactly these bytes. Raises
 // EFCreateError (with the path as given) or EWriteError; after either, an
-// earlier file at the path is whole and no temporary file is left.
+// earlier file at the path is whole and no temporary file is left. A path
+// that names two existing files raises EAmbiguousPathError, writing nothing.
 void WriteScriptFile(const std::string& scriptPath, std::string_view bytes);
 
 std::string ScriptSavedMessage(std::string_view scriptFolder);

@@ -2,7 +2,9 @@
 // The trial run (確認): the batch file and the destination folder, each
 // started as a command line and left to run on its own.
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,8 +24,37 @@ platform::Launch InterpretCommandLine(std::string_view commandLine);
 // failure is silent: nothing looks at the result.
 void StartCommandLine(const std::string& commandLine);
 
-// Starts both command lines of TrialRunCommands, the script first.
-void StartTrialRun(std::string_view scriptPath, std::string_view destinationPath);
+// The trial run's second step: the destination opened in the file manager.
+// The batch file's XCOPY may be what makes the destination, and a file
+// manager asked for a folder that is not there yet shows another one or
+// none. So the folder is opened once it exists, or, when it has not appeared
+// within kPatience, its nearest existing parent. A destination with no
+// existing parent at all (empty, a bare name) is handed on at once, as typed.
+class TrialRunFolder {
+public:
+    static constexpr std::chrono::milliseconds kPatience{10000};
+
+    explicit TrialRunFolder(std::string destinationPath);
+
+    // The command line that opens the folder, asked `waited` after the
+    // script was started; nothing while it is still worth waiting.
+    std::optional<std::string> CommandLineAfter(std::chrono::milliseconds waited) const;
+
+    // Starts that command line once it is decided; true when it was started
+    // (or had been already), so that the caller stops asking.
+    bool OpenWhenReady(std::chrono::milliseconds waited);
+
+private:
+    std::string destination_;
+    std::string nearestParent_;  // "" when no parent exists
+    bool opened_ = false;
+};
+
+// Starts the script's command line, then asks the destination's step once
+// (the caller goes on asking until it is done). A script path that names two
+// existing files is not started: EAmbiguousPathError is raised after the
+// destination's step was asked, so the folder still opens.
+void StartTrialRun(std::string_view scriptPath, TrialRunFolder& destination);
 
 // Tests observe the command lines here instead of launching programs. Pass an
 // empty function to launch for real again.

@@ -4,21 +4,11 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace horumina::shell {
 
 namespace {
-
-platform::SpecialFolder systemFolder(SpecialFolder folder)
-{
-    switch (folder) {
-    case SpecialFolder::Desktop: return platform::SpecialFolder::Desktop;
-    case SpecialFolder::MyComputer: return platform::SpecialFolder::MyComputer;
-    case SpecialFolder::Favorites: return platform::SpecialFolder::Favorites;
-    case SpecialFolder::AppData: return platform::SpecialFolder::AppData;
-    }
-    return platform::SpecialFolder::Desktop;
-}
 
 std::function<void(const std::string&)>& openFolderHook()
 {
@@ -75,7 +65,12 @@ std::optional<ShellFolder> homeUnderDesktop(const ShellFolder& desktop)
     const std::string home = platform::HomeFolder();
     if (home.empty() || home == desktop.path || platform::ResolveFolder(home, {}).empty())
         return std::nullopt;
-    return ShellFolder{FolderKind::Home, home, std::string(HomeDisplayName())};
+    // Windows users know their profile folder by the name Explorer gives it
+    // (their user name); where the system names it nothing, our own word.
+    std::string name = platform::HomeFolderDisplayName();
+    if (name.empty())
+        name = HomeDisplayName();
+    return ShellFolder{FolderKind::Home, home, std::move(name)};
 }
 
 }  // namespace
@@ -119,7 +114,19 @@ std::string CompletedRootString(std::string rootString)
     return rootString;
 }
 
-const std::vector<SpecialFolderName>& SpecialFolderNames()
+namespace {
+
+using platform::SpecialFolder;
+
+// A name that root strings may use: it names a special folder of the
+// platform, or none when the name is known but stands for no folder here
+// (then rooting at it fails).
+struct SpecialFolderName {
+    std::string_view name;
+    std::optional<SpecialFolder> folder;
+};
+
+const std::vector<SpecialFolderName>& specialFolderNames()
 {
     // The full list of names a root string may use; only four stand for a
     // folder of ours.
@@ -151,18 +158,18 @@ const std::vector<SpecialFolderName>& SpecialFolderNames()
     return names;
 }
 
-const SpecialFolderName* FindSpecialFolderName(std::string_view rootString)
+const SpecialFolderName* findSpecialFolderName(std::string_view rootString)
 {
-    for (const SpecialFolderName& entry : SpecialFolderNames())
+    for (const SpecialFolderName& entry : specialFolderNames())
         if (SameRootString(entry.name, rootString))
             return &entry;
     return nullptr;
 }
 
-std::optional<ShellFolder> SpecialFolderOf(SpecialFolder folder)
+std::optional<ShellFolder> specialFolderOf(SpecialFolder folder)
 {
     using Kind = platform::SpecialFolderLocation::Kind;
-    const platform::SpecialFolderLocation where = platform::LocateSpecialFolder(systemFolder(folder));
+    const platform::SpecialFolderLocation where = platform::LocateSpecialFolder(folder);
     if (where.kind == Kind::Missing)
         return std::nullopt;
     switch (folder) {
@@ -178,11 +185,13 @@ std::optional<ShellFolder> SpecialFolderOf(SpecialFolder folder)
     return std::nullopt;
 }
 
+}  // namespace
+
 ShellFolder ResolveRoot(const std::string& rootString)
 {
-    if (const SpecialFolderName* special = FindSpecialFolderName(rootString)) {
+    if (const SpecialFolderName* special = findSpecialFolderName(rootString)) {
         if (special->folder)
-            if (std::optional<ShellFolder> folder = SpecialFolderOf(*special->folder))
+            if (std::optional<ShellFolder> folder = specialFolderOf(*special->folder))
                 return *folder;
         throw EShellPathError(rootString);
     }

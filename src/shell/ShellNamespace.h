@@ -4,20 +4,11 @@
 // what differs between systems comes from the platform layer.
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace horumina::shell {
-
-// The special folders that the system resolves for the namespace.
-enum class SpecialFolder {
-    Desktop,     // the user's desktop, top of the namespace
-    MyComputer,  // the drives
-    Favorites,   // the user's favourite places
-    AppData,     // the user's application-data folder
-};
 
 enum class FolderKind {
     Desktop,     // the top; its folder is the user's desktop directory
@@ -43,6 +34,7 @@ struct ShellFolder {
 std::string_view DesktopDisplayName();
 std::string_view MyComputerDisplayName();
 std::string_view FavoritesDisplayName();
+// The home folder's name where the system gives it none of its own.
 std::string_view HomeDisplayName();
 
 // The text a folder control reports for a selected folder: the folder's path
@@ -55,19 +47,6 @@ bool SameRootString(std::string_view a, std::string_view b);
 
 // A root string ending in ":" names a drive: "\" is appended ("C:" -> "C:\").
 std::string CompletedRootString(std::string rootString);
-
-// The special-folder names that root strings may use. Each names a special
-// folder of the platform, or none when the name is known but stands for no
-// folder here (then rooting at it fails).
-struct SpecialFolderName {
-    std::string_view name;
-    std::optional<SpecialFolder> folder;
-};
-const std::vector<SpecialFolderName>& SpecialFolderNames();
-const SpecialFolderName* FindSpecialFolderName(std::string_view rootString);
-
-// The folder that a special folder stands for; nullopt when the system has none.
-std::optional<ShellFolder> SpecialFolderOf(SpecialFolder folder);
 
 // The folder a root string names: a special-folder name, or else a path
 // taken relative to the Desktop. Pass the string completed already
@@ -120,6 +99,7 @@ void SetOpenFolderHookForTesting(std::function<void(const std::string&)> hook);
 struct FolderBoxItem {
     ShellFolder folder;
     int level = 0;
+    bool shownForChoice = false;  // listed only while a folder below it is chosen
 };
 std::vector<FolderBoxItem> FolderBoxItems();
 

@@ -73,13 +73,97 @@ TShellComboBox::TShellComboBox(QWidget* parent) : QComboBox(parent), items_(horu
 {
     setEditable(false);
     setMaxVisibleItems(8);
+    fill();
+    setCurrentIndex(items_.empty() ? -1 : 0);
+}
+
+void TShellComboBox::fill()
+{
+    // The box lets go of a model of its own when it takes the next one.
     setModel(new LazyIconModel(items_, this));
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const horumina::shell::FolderBoxItem& item = items_[i];
         addItem(horumina::ShownText(item.folder.displayName));
         setItemData(static_cast<int>(i), item.level, kLevelRole);
     }
-    setCurrentIndex(items_.empty() ? -1 : 0);
+}
+
+namespace {
+
+// Whether `folder` lies inside `outer` (or is it); paths in the handed-out
+// form, where a separator is "/" on POSIX and "\\" on Windows.
+std::optional<std::string_view> inside(std::string_view folder, std::string_view outer)
+{
+    if (outer.empty() || folder.substr(0, outer.size()) != outer)
+        return std::nullopt;
+    std::string_view rest = folder.substr(outer.size());
+    const bool outerEndsInSeparator = outer.back() == '/' || outer.back() == '\\';
+    if (rest.empty() || outerEndsInSeparator)
+        return rest;
+    const char separator = folder.find('/') != std::string_view::npos ? '/' : '\\';
+    if (rest.front() != separator)
+        return std::nullopt;
+    return rest.substr(1);
+}
+
+}  // namespace
+
+void TShellComboBox::SelectFolder(const QString& path)
+{
+    using horumina::shell::FolderBoxItem;
+    const horumina::shell::ShellFolder folder = horumina::shell::ResolveFolderPath(horumina::Utf8(path));
+
+    // The folders shown for an earlier such choice go.
+    std::erase_if(items_, [](const FolderBoxItem& item) { return item.shownForChoice; });
+
+    // The deepest listed folder that holds it (the Desktop before the drive
+    // that holds the Desktop, when both are as deep).
+    std::optional<std::size_t> best;
+    std::string_view rest;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const horumina::shell::ShellFolder& listed = items_[i].folder;
+        if (listed.isVirtual())
+            continue;
+        const std::optional<std::string_view> below = inside(folder.path, listed.path);
+        if (below && (!best || below->size() < rest.size())) {
+            best = i;
+            rest = *below;
+        }
+    }
+
+    std::size_t selected = best.value_or(items_.size());
+    if (!best) {
+        // Nothing listed holds it (a network share): it stands on its own.
+        FolderBoxItem item;
+        item.folder = folder;
+        item.level = 1;
+        item.shownForChoice = true;
+        items_.push_back(std::move(item));
+    } else if (!rest.empty()) {
+        // The folders between, one line each, one level deeper each.
+        const char separator = folder.path.find('/') != std::string::npos ? '/' : '\\';
+        std::vector<FolderBoxItem> chain;
+        std::string at = items_[*best].folder.path;
+        int level = items_[*best].level;
+        for (std::size_t begin = 0; begin <= rest.size();) {
+            std::size_t end = rest.find(separator, begin);
+            if (end == std::string_view::npos)
+                end = rest.size();
+            const std::string name(rest.substr(begin, end - begin));
+            at = horumina::shell::ChildPath(at, name);
+            FolderBoxItem item;
+            item.folder = {horumina::shell::FolderKind::Folder, at, name};
+            item.level = ++level;
+            item.shownForChoice = true;
+            chain.push_back(std::move(item));
+            begin = end + 1;
+        }
+        chain.back().folder = folder;
+        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(*best) + 1, chain.begin(), chain.end());
+        selected = *best + chain.size();
+    }
+    fill();
+    setCurrentIndex(static_cast<int>(selected));
 }
 
 void TShellComboBox::paintEvent(QPaintEvent*)

@@ -20,6 +20,12 @@ public:
     // encoding) is never handed out: EUnreadableNameError.
     QString Path() const;
 
+    // Selects the folder that `path` names. A folder that is not listed is
+    // shown under the nearest listed folder that holds it, with the folders
+    // between them, until another such folder is selected. Throws
+    // EShellPathError when the path names no folder.
+    void SelectFolder(const QString& path);
+
     // The folder of a line of the list; for tests.
     const horumina::shell::ShellFolder* FolderAt(int row) const;
     int LevelAt(int row) const;
@@ -36,6 +42,7 @@ public:
 
 private:
     void passColourToList();
+    void fill();
 
     std::vector<horumina::shell::FolderBoxItem> items_;
     bool listReady_ = false;

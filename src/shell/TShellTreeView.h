@@ -20,7 +20,7 @@ class ShellTreeModel;
 class TShellTreeView : public QTreeView {
     Q_OBJECT
 public:
-    enum TShellObjectType { otFolders = 1, otNonFolders = 2, otHidden = 4 };
+    enum TShellObjectType { otFolders = 1, otHidden = 2 };
     Q_DECLARE_FLAGS(TShellObjectTypes, TShellObjectType)
 
     // Empty until the first SetRoot: connect to Change before it, since the
@@ -41,7 +41,6 @@ public:
     // Folders are always listed and files never; otHidden adds hidden
     // folders. Takes effect for what is listed after the call.
     void SetObjectTypes(TShellObjectTypes types);
-    TShellObjectTypes ObjectTypes() const { return objectTypes_; }
     void SetShowRoot(bool show);        // expand button and lines for the top node
     void SetUseShellImages(bool use);   // folder icons; an open folder when selected
     void SetAutoRefresh(bool on);       // watch the selected folder

@@ -6,6 +6,7 @@
 #include "Unit1.h"
 #include "Unit3.h"
 #include "app/Application.h"
+#include "script/TrialRun.h"
 #include "shell/TShellComboBox.h"
 #include "shell/TShellTreeView.h"
 #include "support/GuiTest.h"
@@ -25,8 +26,10 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #ifndef _WIN32
 #include <sys/mount.h>
@@ -97,25 +100,29 @@ const QString kSourceLineBreak =
     QStringLiteral("バックアップ対象のパスに改行が含まれているため、追加しませんでした.");
 const QString kDestinationLineBreak =
     QStringLiteral("保存先のパスに改行が含まれているため、追加しませんでした.");
+const QString kSourceTooLong = QStringLiteral(
+    "バックアップ対象のパスが Windows で扱えるパスの長さ (259 文字) を超えるため、追加しませんでした.");
+const QString kLineTooLong =
+    QStringLiteral("XCOPY の行が cmd で 1 行として読める長さ (8,191 文字) を超えるため、追加しませんでした.");
 
 // The script the user saved last time, on the desktop before every row.
 const std::string kEarlier = "XCOPY \"C:\\old\" \"D:\\old\" /D /C /S /I\r\n";
 
-// A source path of exactly 5,000 characters, deep in Japanese folders, and
-// its Shift-JIS bytes.
+// A source path as long as Windows takes (259 characters), deep in
+// Japanese folders, and its Shift-JIS bytes.
 QString longSource()
 {
     QString path = QStringLiteral("C:\\");
-    for (int i = 0; i < 1249; ++i)
+    for (int i = 0; i < 63; ++i)
         path += QStringLiteral("データ\\");
-    return path + u'x';
+    return path + QStringLiteral("データx");
 }
 std::string longSourceBytes()
 {
     std::string bytes = "C:\\";
-    for (int i = 0; i < 1249; ++i)
+    for (int i = 0; i < 63; ++i)
         bytes += "\x83\x66\x81\x5B\x83\x5E\\";
-    return bytes + 'x';
+    return bytes + "\x83\x66\x81\x5B\x83\x5Ex";
 }
 
 struct Seen {
@@ -137,8 +144,13 @@ struct Row {
     const char* scriptFolderItem = nullptr;
     // What else happened before the presses.
     std::function<void(BadInputTest&)> meanwhile = {};
+    // How often 選択決定 is pressed before 作成.
+    int presses = 1;
     // 選択決定 refuses the paths, so the user does not go on to 作成.
     bool refusedAtDecide = false;
+    // The two paths as the XCOPY line carries them, where cmd must read
+    // them otherwise than typed; the summary always shows them as typed.
+    std::optional<std::pair<QString, QString>> inTheLine = std::nullopt;
     // What the user sees, box by box.
     std::vector<Seen> seen;
     // Where below the desktop the new script went, and its bytes; empty when
@@ -292,6 +304,17 @@ private:
 
 namespace {
 
+// What the recording opener was given, one start per line, sorted.
+std::vector<std::string> openedLines(const fs::path& log)
+{
+    std::vector<std::string> out;
+    std::istringstream in(FileBytes(log));
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 // Typed the way odd texts usually arrive: pasted over what the field holds.
 void paste(QLineEdit* field, const QString& text)
 {
@@ -312,12 +335,17 @@ std::vector<Row> Rows()
          .seen = {{QStringLiteral("MessageBox"), saved}},
          .savedAs = "backup.bat",
          .bytes = "XCOPY \"\" \"\" /D /C /S /I\r\n"},
-        {.name = "BlanksTabsAndCmdMarksGoInUnescaped",
+        // Between the quotes cmd takes every mark as it is, but for "%":
+        // one that is part of a name goes in doubled.
+        {.name = "BlanksTabsAndCmdMarksReachCmdAsTyped",
          .source = QStringLiteral("C:\\my files\\say\thi\\100% & more"),
          .destination = QStringLiteral("D:\\a^b !c! 50% <x> |y|"),
+         .inTheLine = std::pair(QStringLiteral("C:\\my files\\say\thi\\100%% & more"),
+                                QStringLiteral("D:\\a^b !c! 50%% <x> |y|")),
          .seen = {{QStringLiteral("MessageBox"), saved}},
          .savedAs = "backup.bat",
-         .bytes = "XCOPY \"C:\\my files\\say\thi\\100% & more\" \"D:\\a^b !c! 50% <x> |y|\" /D /C /S /I\r\n"},
+         .bytes =
+             "XCOPY \"C:\\my files\\say\thi\\100%% & more\" \"D:\\a^b !c! 50%% <x> |y|\" /D /C /S /I\r\n"},
         {.name = "JapanesePathsAndNameGoInAsShiftJis",
          .scriptName = QStringLiteral("毎日"),
          .source = QStringLiteral("C:\\データ\\写真"),
@@ -343,20 +371,34 @@ std::vector<Row> Rows()
          .seen = {{QStringLiteral("MessageBox"), saved}},
          .savedAs = "backup\xF0\x9F\x8D\xBA.bat",
          .bytes = "XCOPY \"C:\\data\" \"D:\\backup\" /D /C /S /I\r\n"},
-        {.name = "PathsOf5000Characters",
+        {.name = "PathsAsLongAsWindowsTakes",
          .source = longSource(),
-         .destination = QStringLiteral("D:\\") + QString(4997, u'd'),
+         .destination = QStringLiteral("D:\\") + QString(256, u'd'),
          .seen = {{QStringLiteral("MessageBox"), saved}},
          .savedAs = "backup.bat",
          .bytes =
-             "XCOPY \"" + longSourceBytes() + "\" \"D:\\" + std::string(4997, 'd') + "\" /D /C /S /I\r\n"},
-        // Beyond the 32,767 characters that a line edit takes by default.
+             "XCOPY \"" + longSourceBytes() + "\" \"D:\\" + std::string(256, 'd') + "\" /D /C /S /I\r\n"},
+        // XCOPY takes no longer path, and the user should learn it now rather
+        // than when the backup runs.
+        {.name = "SourceOneCharacterLongerThanWindowsTakes",
+         .source = longSource() + u'y',
+         .destination = QStringLiteral("D:\\backup"),
+         .refusedAtDecide = true,
+         .seen = {{QStringLiteral("ErrorBox"), kSourceTooLong}}},
+        // cmd reads 8,191 characters of a line; the rest would run as a
+        // command of its own.
+        {.name = "LineLongerThanCmdReads",
+         .source = QString(8300, u'x') + QStringLiteral(" & echo INJECTED>C:\\p.txt & "),
+         .destination = QStringLiteral("D:\\backup"),
+         .refusedAtDecide = true,
+         .seen = {{QStringLiteral("ErrorBox"), kLineTooLong}}},
+        // Beyond the 32,767 characters that a line edit takes by default: the
+        // field takes it whole, 選択決定 refuses it.
         {.name = "PasteOf40003CharactersIsNotCut",
          .source = QStringLiteral("C:\\") + QString(40000, u's'),
          .destination = QStringLiteral("D:\\backup"),
-         .seen = {{QStringLiteral("MessageBox"), saved}},
-         .savedAs = "backup.bat",
-         .bytes = "XCOPY \"C:\\" + std::string(40000, 's') + "\" \"D:\\backup\" /D /C /S /I\r\n"},
+         .refusedAtDecide = true,
+         .seen = {{QStringLiteral("ErrorBox"), kLineTooLong}}},
         {.name = "ScriptNameOf5000Characters",
          .scriptName = longName,
          .source = QStringLiteral("C:\\data"),
@@ -456,6 +498,7 @@ std::vector<Row> Rows()
          .scriptFolderItem = "USBメモリ",
          .meanwhile =
              [](BadInputTest& t) { t.FillDiskLeavingOnePage(FromPathText(Join(t.Desktop(), "USBメモリ"))); },
+         .presses = 10,  // more than the page left
          .seen = {{QStringLiteral("ErrorBox"), kWriteError}}},
         // A "\\" inside a Linux folder name is part of the name: "a\\b" is
         // another folder than "b" inside "a", for the tree, フォルダ作成 and 作成.
@@ -479,6 +522,64 @@ std::vector<Row> Rows()
          .seen = {{QStringLiteral("MessageBox"), QStringLiteral("{D}/a\\b") + kSavedSuffix}},
          .savedAs = "a\\b/backup.bat",
          .bytes = "XCOPY \"C:\\data\" \"{D}/a\\b\\made-here\" /D /C /S /I\r\n",
+         .notOnWindows = "Windows names cannot hold \"\\\""},
+        // "a\\b" chosen in the folder box and the tree, beside "a" whose "b"
+        // holds a backup.bat and a "c": the name as written is never split
+        // to reach those, by フォルダ作成, 確認 or 作成.
+        {.name = "BackslashFolderBesideTheSplitPathThatExists",
+         .source = QStringLiteral("C:\\data"),
+         .foldersAtStart = {"a\\b", "a/b/c"},
+         .scriptFolderItem = "a\\b",
+         .meanwhile =
+             [](BadInputTest& t) {
+                 WriteFile(FromPathText(Join(t.Desktop(), "a/b")) / "backup.bat", kEarlier);
+                 ASSERT_TRUE(TreeSelect(Form1->ShellTreeView1, {QStringLiteral("a\\b")}).isValid());
+                 BoxCloser closer;
+                 Form1->Edit4->setText(QStringLiteral("c"));
+                 QTest::mouseClick(Form1->Button5, Qt::LeftButton);
+                 EXPECT_EQ(closer.texts(), std::vector<QString>{t.D(QStringLiteral("{D}/a\\b\\c")) +
+                                                                QStringLiteral("が作成されました")});
+                 EXPECT_TRUE(fs::is_directory(FromPathText(Join(t.Desktop(), "a\\b")) / "c"));
+                 const fs::path log = t.RecordingOpener();
+                 QTest::mouseClick(Form1->Button8, Qt::LeftButton);
+                 EXPECT_TRUE(QTest::qWaitFor([&] { return openedLines(log).size() >= 2; }, 10000));
+                 EXPECT_EQ(openedLines(log),
+                           (std::vector<std::string>{"1|" + t.Desktop() + "/a\\b/backup.bat",
+                                                     "1|" + t.Desktop() + "/a\\b/c"}));
+                 fs::remove(log);
+             },
+         .seen = {{QStringLiteral("MessageBox"), QStringLiteral("{D}/a\\b") + kSavedSuffix}},
+         .savedAs = "a\\b/backup.bat",
+         .bytes = "XCOPY \"C:\\data\" \"{D}/a\\b\\c\" /D /C /S /I\r\n",
+         .notOnWindows = "Windows names cannot hold \"\\\""},
+        // Once both readings name a file, 作成 and 確認 refuse rather than
+        // guess; the destination is opened all the same.
+        {.name = "BackslashFolderAndTheSplitPathBothHoldABatchFile",
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("D:\\backup"),
+         .foldersAtStart = {"a\\b", "a/b"},
+         .scriptFolderItem = "a\\b",
+         .meanwhile =
+             [](BadInputTest& t) {
+                 WriteFile(FromPathText(Join(t.Desktop(), "a/b")) / "backup.bat", kEarlier);
+                 WriteFile(FromPathText(Join(t.Desktop(), "a\\b")) / "backup.bat", kEarlier);
+             },
+         .seen = {{QStringLiteral("ErrorBox"),
+                   QStringLiteral(
+                       "パス {D}/a\\b\\backup.bat は {D}/a\\b/backup.bat とも {D}/a/b/backup.bat とも"
+                       "読めるため、どちらのことか決められません。どちらかの名前を変えてください.")}},
+         .afterwards =
+             [](BadInputTest& t) {
+                 const fs::path log = t.RecordingOpener();
+                 // 確認 starts the file manager and names both readings in a box.
+                 BoxCloser closer;
+                 QTest::mouseClick(Form1->Button8, Qt::LeftButton);
+                 EXPECT_TRUE(QTest::qWaitFor([&] { return !openedLines(log).empty(); }, 10000));
+                 QTest::qWait(200);
+                 EXPECT_EQ(openedLines(log), std::vector<std::string>{"1|D:/backup"});
+                 ASSERT_EQ(closer.boxes().size(), 1u);
+                 EXPECT_TRUE(closer.texts()[0].contains(QStringLiteral("どちらかの名前を変えてください")));
+             },
          .notOnWindows = "Windows names cannot hold \"\\\""},
         // A Linux folder name in another encoding than UTF-8 has no text
         // that names it: as a path it would hold U+FFFD and name another
@@ -566,6 +667,83 @@ std::vector<Row> Rows()
          .seen = {{QStringLiteral("ErrorBox"),
                    QStringLiteral("バックアップ対象のパスに制御文字 (U+0000) が含まれているため、"
                                   "追加しませんでした.")}}},
+        // cmd drops DEL, so the copy would go to another folder.
+        {.name = "DelPastedIntoTheSource",
+         .source = QStringLiteral("C:\\a") + QChar(0x7F) + QStringLiteral("b"),
+         .destination = QStringLiteral("D:\\backup"),
+         .refusedAtDecide = true,
+         .seen = {{QStringLiteral("ErrorBox"),
+                   QStringLiteral("バックアップ対象のパスに制御文字 (U+007F) が含まれているため、"
+                                  "追加しませんでした.")}}},
+        // A right-to-left override would show another path than the one
+        // used; the box names it by its code and never draws it.
+        {.name = "DirectionControlInTheDestination",
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("D:\\b\u202Etxt.exe"),
+         .refusedAtDecide = true,
+         .seen = {{QStringLiteral("ErrorBox"),
+                   QStringLiteral("保存先のパスに文字の向きを変える制御文字 (U+202E) が含まれているため、"
+                                  "追加しませんでした.")}}},
+        // A reference to a variable stays one, so that the batch file
+        // follows the variable wherever it runs; a "%" of a name goes in
+        // doubled. The summary shows what was typed.
+        {.name = "PercentReferenceStaysAReference",
+         .source = QStringLiteral("%HORUMINA_PLACE%\\50%off"),
+         .destination = QStringLiteral("D:\\backup"),
+         .meanwhile = [](BadInputTest&) { testsupport::SetEnvironment("HORUMINA_PLACE", "C:\\Users\\u"); },
+         .inTheLine = std::pair(QStringLiteral("%HORUMINA_PLACE%\\50%%off"), QStringLiteral("D:\\backup")),
+         .seen = {{QStringLiteral("MessageBox"), saved}},
+         .savedAs = "backup.bat",
+         .bytes = "XCOPY \"%HORUMINA_PLACE%\\50%%off\" \"D:\\backup\" /D /C /S /I\r\n",
+         .afterwards = [](BadInputTest&) { testsupport::SetEnvironment("HORUMINA_PLACE", std::nullopt); }},
+        // A folder named like a reference exists: its "%" are its name's.
+        {.name = "FolderNamedLikeAReferencePickedInTheTree",
+         .source = QStringLiteral("C:\\data"),
+         .foldersAtStart = {"%HORUMINA_PLACE%"},
+         .meanwhile =
+             [](BadInputTest&) {
+                 testsupport::SetEnvironment("HORUMINA_PLACE", "C:\\Users\\u");
+                 ASSERT_TRUE(
+                     TreeSelect(Form1->ShellTreeView1, {QStringLiteral("%HORUMINA_PLACE%")}).isValid());
+             },
+         .inTheLine = std::pair(QStringLiteral("C:\\data"), QStringLiteral("{D}/%%HORUMINA_PLACE%%")),
+         .seen = {{QStringLiteral("MessageBox"), saved}},
+         .savedAs = "backup.bat",
+         .bytes = "XCOPY \"C:\\data\" \"{D}/%%HORUMINA_PLACE%%\" /D /C /S /I\r\n",
+         .afterwards = [](BadInputTest&) { testsupport::SetEnvironment("HORUMINA_PLACE", std::nullopt); }},
+        // A NUL would cut the name at "notes": 作成 would empty that file,
+        // and 確認 would open it.
+        {.name = "NulPastedIntoTheScriptName",
+         .scriptName = QStringLiteral("notes") + QChar(0) + QStringLiteral("x"),
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("D:\\backup"),
+         .meanwhile =
+             [](BadInputTest& t) { WriteFile(FromPathText(Join(t.Desktop(), "notes")), "my notes\n"); },
+         .seen = {{QStringLiteral("ErrorBox"),
+                   QStringLiteral("作成するファイル名に制御文字 (U+0000) が含まれているため、"
+                                  "ファイルを作成しませんでした.")}},
+         .afterwards =
+             [](BadInputTest&) {
+                 std::vector<std::string> started;
+                 horumina::SetCommandLineHookForTesting(
+                     [&](const std::string& line) { started.push_back(line); });
+                 BoxCloser closer;
+                 QTest::mouseClick(Form1->Button8, Qt::LeftButton);
+                 horumina::SetCommandLineHookForTesting({});
+                 EXPECT_EQ(closer.texts(), std::vector<QString>{QStringLiteral(
+                                               "作成するファイル名に制御文字 (U+0000) "
+                                               "が含まれているため、確認を実行しませんでした.")});
+                 EXPECT_TRUE(started.empty());
+             }},
+        {.name = "LineBreakInTheScriptFolder",
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("D:\\backup"),
+         .foldersAtStart = {"a\nb"},
+         .scriptFolderItem = "a\nb",
+         .seen = {{QStringLiteral("ErrorBox"),
+                   QStringLiteral(
+                       "作成するファイルの場所に改行が含まれているため、ファイルを作成しませんでした.")}},
+         .notOnWindows = "Windows names cannot hold a line break"},
         // Half a character would have become "?", a wildcard to XCOPY.
         {.name = "HalfACharacterInTheSource",
          .source = QStringLiteral("C:\\a") + QChar(0xD800) + QStringLiteral("b"),
@@ -607,29 +785,35 @@ TEST_P(BadInputTest, WhatTheUserSeesAndWhatStaysOnDisk)
     }
     const Listing before = listing(desktop);
 
-    BoxCloser closer;
-    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+    auto closer = std::make_unique<BoxCloser>();
+    for (int press = 0; press < row.presses; ++press)
+        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
     if (!row.refusedAtDecide)
         QTest::mouseClick(Form1->Button1, Qt::LeftButton);
 
-    ASSERT_EQ(closer.boxes().size(), row.seen.size());
+    ASSERT_EQ(closer->boxes().size(), row.seen.size());
     for (std::size_t i = 0; i < row.seen.size(); ++i) {
-        EXPECT_EQ(closer.boxes()[i].objectName, row.seen[i].objectName);
-        EXPECT_EQ(closer.boxes()[i].text, D(row.seen[i].text));
-        EXPECT_EQ(closer.boxes()[i].shown, D(row.seen[i].text));
+        EXPECT_EQ(closer->boxes()[i].objectName, row.seen[i].objectName);
+        EXPECT_EQ(closer->boxes()[i].text, D(row.seen[i].text));
+        EXPECT_EQ(closer->boxes()[i].shown, D(row.seen[i].text));
     }
 
     // The entry holds the fields exactly, whether or not the save went
     // through, and a refused entry leaves both texts alone.
     const QString source = Form1->Edit2->text();
     const QString destination = Form1->Edit3->text();
-    EXPECT_EQ(Form1->Memo1->Text(), row.refusedAtDecide
-                                        ? QString()
-                                        : QStringLiteral("XCOPY \"") + source + QStringLiteral("\" \"") +
-                                              destination + QStringLiteral("\" /D /C /S /I\r\n"));
+    const auto [sourceInLine, destinationInLine] =
+        row.inTheLine ? std::pair(D(row.inTheLine->first), D(row.inTheLine->second))
+                      : std::pair(source, destination);
+    EXPECT_EQ(Form1->Memo1->Text(),
+              row.refusedAtDecide ? QString()
+                                  : (QStringLiteral("XCOPY \"") + sourceInLine + QStringLiteral("\" \"") +
+                                     destinationInLine + QStringLiteral("\" /D /C /S /I\r\n"))
+                                        .repeated(row.presses));
     EXPECT_EQ(Form1->Memo2->Text(), row.refusedAtDecide ? QString()
-                                                        : source + QStringLiteral("  --->  ") + destination +
-                                                              QStringLiteral("\r\n"));
+                                                        : (source + QStringLiteral("  --->  ") + destination +
+                                                           QStringLiteral("\r\n"))
+                                                              .repeated(row.presses));
 
     Listing expected = before;
     if (!row.savedAs.empty())
@@ -639,6 +823,8 @@ TEST_P(BadInputTest, WhatTheUserSeesAndWhatStaysOnDisk)
     if (!row.savedAs.empty()) {
         EXPECT_TRUE(after.count(row.savedAs) && after.at(row.savedAs) == D(row.bytes)) << row.savedAs;
     }
+    // What the user does next meets its boxes on its own.
+    closer.reset();
     if (row.afterwards)
         row.afterwards(*this);
 }

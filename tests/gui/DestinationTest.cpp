@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using testsupport::FromPathText;
@@ -100,6 +102,21 @@ TEST_F(DestinationTest, RefusedCreationShowsTheIoErrorAndChangesNothing)
          QStringLiteral("I/O エラー (183)")},
         {"a missing parent", q(desktop) + QStringLiteral("\\missing"), QStringLiteral("x"),
          QStringLiteral("不正なファイル名です.")},
+        // The system would cut the name at a NUL and make "x"; the other
+        // characters make folders that 選択決定 then refuses.
+        {"a NUL in the name", q(desktop), QStringLiteral("x") + QChar(0) + QStringLiteral("y"),
+         QStringLiteral(
+             "新しいフォルダ名に制御文字 (U+0000) が含まれているため、フォルダを作成しませんでした.")},
+        {"a line break in the name", q(desktop), QStringLiteral("a\nb"),
+         QStringLiteral("新しいフォルダ名に改行が含まれているため、フォルダを作成しませんでした.")},
+        {"a double quote in the name", q(desktop), QStringLiteral("q\"uote"),
+         QStringLiteral(
+             "新しいフォルダ名にダブルクォート (\") が含まれているため、フォルダを作成しませんでした.")},
+        {"a direction control in the name", q(desktop), QStringLiteral("txt.\u202Eexe"),
+         QStringLiteral("新しいフォルダ名に文字の向きを変える制御文字 (U+202E) が含まれているため、"
+                        "フォルダを作成しませんでした.")},
+        {"a NUL in the destination", q(desktop) + QChar(0), QStringLiteral("x"),
+         QStringLiteral("保存先のパスに制御文字 (U+0000) が含まれているため、フォルダを作成しませんでした.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,6 +129,10 @@ TEST_F(DestinationTest, RefusedCreationShowsTheIoErrorAndChangesNothing)
         EXPECT_EQ(tree()->currentIndex(), top());
     }
     EXPECT_FALSE(fs::exists(fs::path(desktop) / "missing"));
+    std::vector<std::string> made;
+    for (const auto& entry : fs::directory_iterator(desktop))
+        made.push_back(entry.path().filename().string());
+    EXPECT_EQ(made, std::vector<std::string>{"exists"});
 }
 
 TEST_F(DestinationTest, AnEmptyDestinationMakesTheFolderAtTheRoot)

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 
 namespace fs = std::filesystem;
 using testsupport::FileBytes;
@@ -391,9 +392,24 @@ TEST_F(MainWindowTest, CheckHandsTheTwoCommandLinesToTheProcessStart)
     std::vector<std::string> started;
     horumina::SetCommandLineHookForTesting([&](const std::string& line) { started.push_back(line); });
     Form1->Edit1->setText(QStringLiteral("my backup"));
-    Form1->Edit3->setText(QStringLiteral("/tmp/back up"));
+    const std::string existing = (fs::path(desktop) / "back up").string();
+    fs::create_directory(existing);
+    Form1->Edit3->setText(q(existing));
     press(Form1->Button8);
-    EXPECT_EQ(started, (std::vector<std::string>{desktop + "\\my backup.bat", "explorer /tmp/back up"}));
+    EXPECT_EQ(started, (std::vector<std::string>{desktop + "\\my backup.bat", "explorer " + existing}));
+
+    // A destination that the batch file's XCOPY is still to make opens once
+    // it is there, never before; the window goes on meanwhile.
+    started.clear();
+    const std::string later = (fs::path(desktop) / "made by the copy").string();
+    Form1->Edit3->setText(q(later));
+    press(Form1->Button8);
+    EXPECT_EQ(started, (std::vector<std::string>{desktop + "\\my backup.bat"}));
+    QTest::qWait(300);
+    EXPECT_EQ(started.size(), 1u);
+    fs::create_directory(later);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return started.size() == 2; }, 2000));
+    EXPECT_EQ(started, (std::vector<std::string>{desktop + "\\my backup.bat", "explorer " + later}));
 
     started.clear();
     Form1->Edit3->setText(QString());
@@ -425,9 +441,56 @@ TEST_F(MainWindowTest, FileButtonFillsTheSourcePathAndCancelChangesNothing)
         d->reject();
     });
     press(Form1->Button3);
-    EXPECT_EQ(shownName, QStringLiteral("report.xls"));
+    EXPECT_EQ(shownName, q(chosen.string()));
     EXPECT_EQ(Form1->Edit2->text(), q(chosen.string()));
 }
+
+#ifndef _WIN32
+// ホルミナ keeps nothing from one run to the next: a whole session (the file
+// dialog chosen from and cancelled, the chooser, フォルダ作成, 選択決定,
+// 作成, the program ended) leaves nothing under HOME but the batch file and
+// the folder the user made. Qt's file dialog would store its history in the
+// user's settings as it closes. (On Windows the system's dialog is shown;
+// the registry is compared around a real session under wine.)
+TEST_F(MainWindowTest, NothingIsWrittenButTheBatchFileAndTheFolderTheUserMade)
+{
+    auto everything = [this] {
+        std::set<std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(home))
+            found.insert(fs::relative(entry.path(), home).string());
+        return found;
+    };
+    const fs::path source = fs::path(desktop) / "report.xls";
+    std::ofstream(source).put('x');
+    const std::set<std::string> before = everything();
+
+    whenTheFileDialogOpens([&](QFileDialog* d) {
+        d->selectFile(q(source.string()));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    press(Form1->Button3);
+    whenTheFileDialogOpens([](QFileDialog* d) { d->reject(); });
+    press(Form1->Button3);
+    press(Form1->Button6);
+    Form3->close();
+    {
+        BoxCloser closer;
+        press(Form1->Button5);
+        press(Form1->Button2);
+        press(Form1->Button1);
+        ASSERT_EQ(closer.boxes().size(), 2u) << "the folder made, the batch file saved";
+    }
+    EndProgram();
+    StartProgram();
+
+    std::set<std::string> added;
+    for (const std::string& path : everything())
+        if (!before.count(path))
+            added.insert(path);
+    const std::string desktopInHome = fs::relative(desktop, home).string();
+    EXPECT_EQ(added, (std::set<std::string>{desktopInHome + "/backupfolder", desktopInHome + "/backup.bat"}));
+}
+#endif
 
 // The toolkit's own texts speak Japanese, whatever the system's language: the
 // open-file dialog behind ファイル and the edit menu of a field (the folder

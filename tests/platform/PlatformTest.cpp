@@ -1,5 +1,6 @@
 #include "platform/ErrorCodes.h"
 #include "platform/Platform.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -60,27 +61,13 @@ TEST(Cp932, RefusesWhatTheCodePageCannotHoldAndNamesIt)
     }
 }
 
-class DirectoryTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir =
-            fs::temp_directory_path() /
-            ("horumina-dir-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    // Paths as the system joins them: with "\".
-    std::string joined(const std::string& rest) const { return dir.string() + "\\" + rest; }
-    fs::path dir;
-};
+using DirectoryTest = testsupport::FreshFolderTest;
 
 TEST_F(DirectoryTest, CreatesOneLevelAndReportsWindowsCodes)
 {
-    EXPECT_EQ(horumina::platform::CreateDirectoryOneLevel(joined("new")), 0);
+    EXPECT_EQ(horumina::platform::CreateDirectoryOneLevel(At("new")), 0);
     EXPECT_TRUE(fs::is_directory(dir / "new"));
-    EXPECT_EQ(horumina::platform::CreateDirectoryOneLevel(joined("new\\inner")), 0);
+    EXPECT_EQ(horumina::platform::CreateDirectoryOneLevel(At("new\\inner")), 0);
     EXPECT_TRUE(fs::is_directory(dir / "new" / "inner"));
 
     std::ofstream(dir / "file").put('x');
@@ -90,15 +77,15 @@ TEST_F(DirectoryTest, CreatesOneLevelAndReportsWindowsCodes)
         int code;
     };
     const Case cases[] = {
-        {"exists already", joined("new"), horumina::platform::error::kAlreadyExists},
-        {"a trailing separator names the folder itself", joined("new\\"),
+        {"exists already", At("new"), horumina::platform::error::kAlreadyExists},
+        {"a trailing separator names the folder itself", At("new\\"),
          horumina::platform::error::kAlreadyExists},
-        {"missing parent", joined("missing\\child"), horumina::platform::error::kPathNotFound},
-        {"a file on the way", joined("file\\child"), horumina::platform::error::kPathNotFound},
+        {"missing parent", At("missing\\child"), horumina::platform::error::kPathNotFound},
+        {"a file on the way", At("file\\child"), horumina::platform::error::kPathNotFound},
 #ifndef _WIN32
         // Windows answers an over-long name with a code of its own; the
         // Windows tests take the invalid name from a forbidden character instead.
-        {"name too long", joined(std::string(300, 'n')), horumina::platform::error::kInvalidName},
+        {"name too long", At(std::string(300, 'n')), horumina::platform::error::kInvalidName},
 #endif
     };
     for (const Case& c : cases) {
@@ -125,8 +112,9 @@ TEST_F(DirectoryTest, ABackslashInsideANameStaysPartOfTheName)
     };
     const Case cases[] = {
         {"as handed out", literal, literal},
-        {"composed with \\", joined("a\\b"), literal},
-        {"only the separators' reading exists", joined("a\\b\\c"), (dir / "a" / "b" / "c").string()},
+        {"composed with \\", At("a\\b"), literal},
+        // "a\b" exists as written, so it is not split to reach "a/b/c".
+        {"only the separators' reading exists", At("a\\b\\c"), ""},
         {"typed with /", (dir / "a" / "b").string(), (dir / "a" / "b").string()},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "errors/Errors.h"
 #include "script/NewFolder.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -30,19 +31,7 @@ TEST(NewFolder, PathIsTheDestinationBackslashTheNameWithNothingMerged)
     EXPECT_EQ(FolderCreatedMessage("D:\\x\\new"), "D:\\x\\newが作成されました");
 }
 
-class NewFolderTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() /
-              ("horumina-newfolder-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path dir;
-};
+using NewFolderTest = testsupport::FreshFolderTest;
 
 TEST_F(NewFolderTest, CreatesOneLevelAndRaisesTheSystemsCodeOtherwise)
 {

@@ -1,14 +1,18 @@
 #include "script/PathCharacters.h"
+#include "script/ScriptFile.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <string>
 
 using horumina::PathCharacterRefusal;
 using Kind = horumina::EPathCharacterError::Kind;
 
-// Every character that would end or break an XCOPY line in cmd, and the
-// neighbours of each that must still go in as they are.
+// Every character that would end or break an XCOPY line in cmd or show the
+// reader another text than the one used, and the neighbours of each that must
+// still go in as they are.
 TEST(PathCharacters, RefusesWhatBreaksTheLineAndNothingElse)
 {
     struct Case {
@@ -29,6 +33,14 @@ TEST(PathCharacters, RefusesWhatBreaksTheLineAndNothingElse)
         {0x001F, Kind::ControlCharacter},
         {0xD800, Kind::UnpairedSurrogate},
         {0xDFFF, Kind::UnpairedSurrogate},
+        {0x007F, Kind::ControlCharacter},  // DEL, which cmd drops
+        {0x0080, Kind::ControlCharacter},
+        {0x0085, Kind::ControlCharacter},  // next line
+        {0x009F, Kind::ControlCharacter},
+        {0x202A, Kind::DirectionControl},
+        {0x202E, Kind::DirectionControl},  // right-to-left override
+        {0x2066, Kind::DirectionControl},
+        {0x2069, Kind::DirectionControl},
         {U'\t', std::nullopt},
         {U' ', std::nullopt},
         {U'%', std::nullopt},
@@ -36,7 +48,12 @@ TEST(PathCharacters, RefusesWhatBreaksTheLineAndNothingElse)
         {U'&', std::nullopt},
         {U'^', std::nullopt},
         {U'\'', std::nullopt},
-        {0x007F, std::nullopt},
+        {U'~', std::nullopt},
+        {0x00A0, std::nullopt},  // a no-break space is a character of names
+        {0x2027, std::nullopt},
+        {0x202F, std::nullopt},
+        {0x2065, std::nullopt},
+        {0x206A, std::nullopt},
         {0x201D, std::nullopt},  // a typographic quote is a character of names
         {0xFF02, std::nullopt},  // and so is a full-width one
         {0xD7FF, std::nullopt},
@@ -76,7 +93,7 @@ TEST(PathCharacters, EntryPathsNameTheFirstRefusedCharacterOfTheRightPath)
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.character));
         try {
-            horumina::CheckEntryPaths(c.source, c.destination);
+            horumina::CheckEntryPaths(c.source, c.destination, horumina::TCopyOptions::AtStart());
             EXPECT_FALSE(c.path) << "nothing refused";
         } catch (const horumina::EPathCharacterError& e) {
             ASSERT_TRUE(c.path) << e.what();
@@ -84,6 +101,81 @@ TEST(PathCharacters, EntryPathsNameTheFirstRefusedCharacterOfTheRightPath)
             EXPECT_EQ(std::string(e.what()),
                       horumina::EPathCharacterError(*c.path, *PathCharacterRefusal(c.character), c.character)
                           .what());
+        }
+    }
+}
+
+// The script folder and name of 作成 and 確認, and the destination and new
+// name of フォルダ作成, go through the same table: the message names the
+// text, the character by its code, and what was not done.
+TEST(PathCharacters, NamesAndFoldersAreCheckedBeforeAnythingIsOpened)
+{
+    using Action = horumina::EPathCharacterError::Action;
+    struct Case {
+        const char* name;
+        std::function<void()> check;
+        const char* message;  // nullptr: nothing refused
+    };
+    const auto script = [](std::u16string folder, std::u16string name, Action action) {
+        return [=] { horumina::CheckScriptPathParts(folder, name, action); };
+    };
+    const auto newFolder = [](std::u16string destination, std::u16string name) {
+        return [=] { horumina::CheckNewFolderParts(destination, name); };
+    };
+    const Case cases[] = {
+        {"a plain name", script(u"/home/u/Desktop", u"毎日 backup", Action::CreateFile), nullptr},
+        {"NUL in the name", script(u"/home/u/Desktop", std::u16string(u"notes\0x", 7), Action::CreateFile),
+         "作成するファイル名に制御文字 (U+0000) が含まれているため、ファイルを作成しませんでした"},
+        {"a line break in the folder", script(u"/home/u/a\nb", u"backup", Action::CreateFile),
+         "作成するファイルの場所に改行が含まれているため、ファイルを作成しませんでした"},
+        {"the folder before the name", script(u"C:\\\"x", u"\x7F", Action::TrialRun),
+         "作成するファイルの場所にダブルクォート (\") が含まれているため、確認を実行しませんでした"},
+        {"a direction control in the name", script(u"C:\\", u"txt.\u202Eexe", Action::TrialRun),
+         "作成するファイル名に文字の向きを変える制御文字 (U+202E) "
+         "が含まれているため、確認を実行しませんでした"},
+        {"a plain new folder", newFolder(u"D:\\back up", u"2024年"), nullptr},
+        {"NUL in a new name", newFolder(u"D:\\", std::u16string(u"x\0y", 3)),
+         "新しいフォルダ名に制御文字 (U+0000) が含まれているため、フォルダを作成しませんでした"},
+        {"a quote in a new name", newFolder(u"D:\\", u"q\"uote"),
+         "新しいフォルダ名にダブルクォート (\") が含まれているため、フォルダを作成しませんでした"},
+        {"a C1 control in the destination", newFolder(u"D:\\\u0085", u"x"),
+         "保存先のパスに制御文字 (U+0085) が含まれているため、フォルダを作成しませんでした"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.check();
+            EXPECT_EQ(c.message, nullptr) << "nothing refused";
+        } catch (const horumina::EPathCharacterError& e) {
+            ASSERT_NE(c.message, nullptr) << e.what();
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+// A character of the table that reaches the save is named by its code only:
+// drawn, a direction control would turn the message around.
+TEST(PathCharacters, TheShiftJisMessageNeverDrawsARefusedCharacter)
+{
+    struct Case {
+        const char* text;
+        const char* code;
+        const char* drawn;  // what must not stand in the message
+    };
+    const Case cases[] = {
+        {"C:\\b\u202Etxt.exe", "U+202E", "\u202E"},
+        {"C:\\b\u2066x", "U+2066", "\u2066"},
+        {"C:\\b\u0085x", "U+0085", "\u0085"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        try {
+            horumina::ScriptFileBytes(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const horumina::EEncodingError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.code), std::string::npos) << message;
+            EXPECT_EQ(message.find(c.drawn), std::string::npos) << message;
         }
     }
 }

@@ -1,13 +1,14 @@
 #include "errors/Errors.h"
 #include "script/ScriptFile.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -18,7 +19,6 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -67,58 +67,36 @@ TEST(ScriptPath, TrialRunCommandsAreUnquoted)
     EXPECT_EQ(TrialRunCommands("\\.bat", ""), (Commands{"\\.bat", "explorer "}));
 }
 
-class ScriptFileTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        // One folder per case; the name of a case of a table holds a "/".
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        dir = fs::temp_directory_path() /
-              ("horumina-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+using testsupport::EntryNames;
+using testsupport::FileBytes;
 
+class ScriptFileTest : public testsupport::FreshFolderTest {
+protected:
     // The script folder as the system composes it, with "\" before the name.
     std::string scriptPath(const std::string& name) const { return ComposeScriptPath(dir.string(), name); }
     fs::path onDisk(const std::string& name) const { return dir / (name + ".bat"); }
-
-    static std::string contents(const fs::path& p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    std::size_t entries() const
-    {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
-    }
-
-    fs::path dir;
 };
 
 TEST_F(ScriptFileTest, WritesExactlyTheBytesAndReplacesWhatWasThere)
 {
     const std::string bytes = ScriptFileBytes("XCOPY \"C:\\データ\" \"D:\\\" /D\r\nPAUSE\r\n");
     WriteScriptFile(scriptPath("backup"), bytes);
-    EXPECT_EQ(contents(onDisk("backup")), bytes);
+    EXPECT_EQ(FileBytes(onDisk("backup")), bytes);
 
     // A shorter text leaves nothing of the longer one behind.
     WriteScriptFile(scriptPath("backup"), "XCOPY \"a\" \"b\"\r\n");
-    EXPECT_EQ(contents(onDisk("backup")), "XCOPY \"a\" \"b\"\r\n");
+    EXPECT_EQ(FileBytes(onDisk("backup")), "XCOPY \"a\" \"b\"\r\n");
 
     WriteScriptFile(scriptPath("backup"), "");
     EXPECT_TRUE(fs::exists(onDisk("backup")));
     EXPECT_EQ(fs::file_size(onDisk("backup")), 0u);
-    EXPECT_EQ(entries(), 1u);  // no temporary file left beside it
+    EXPECT_EQ(EntryNames(dir), std::vector<std::string>{"backup.bat"});  // no temporary file beside it
 }
 
 TEST_F(ScriptFileTest, AnEmptyNameGivesDotBat)
 {
     WriteScriptFile(scriptPath(""), "x");
-    EXPECT_EQ(contents(dir / ".bat"), "x");
+    EXPECT_EQ(FileBytes(dir / ".bat"), "x");
 }
 
 TEST_F(ScriptFileTest, CreationErrorsNameTheScriptPathAsComposed)
@@ -139,7 +117,7 @@ TEST_F(ScriptFileTest, CreationErrorsNameTheScriptPathAsComposed)
         }
     }
     EXPECT_TRUE(fs::is_directory(dir / "taken.bat"));
-    EXPECT_EQ(entries(), 1u);
+    EXPECT_EQ(EntryNames(dir), std::vector<std::string>{"taken.bat"});
 }
 
 TEST_F(ScriptFileTest, CharacterOutsideShiftJisIsRefusedByName)
@@ -188,21 +166,6 @@ mode_t modeOf(const fs::path& p)
 {
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-std::string fileBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> namesIn(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Sets or clears the immutable flag, with which even root may not add an
@@ -296,9 +259,9 @@ std::vector<SaveRow> SaveRows()
              [](const fs::path& dir) {
                  ASSERT_TRUE(fs::is_symlink(dir / "backup.bat"));
                  EXPECT_EQ(fs::read_symlink(dir / "backup.bat"), "real/target.bat");
-                 EXPECT_EQ(fileBytes(dir / "real" / "target.bat"), kLater);
+                 EXPECT_EQ(FileBytes(dir / "real" / "target.bat"), kLater);
                  EXPECT_EQ(modeOf(dir / "real" / "target.bat"), 0660u);
-                 EXPECT_EQ(namesIn(dir / "real"), std::vector<std::string>{"target.bat"});
+                 EXPECT_EQ(EntryNames(dir / "real"), std::vector<std::string>{"target.bat"});
              }},
         // As on Windows, where a read-only file is never replaced; the mode
         // stops root too, whom the permission bits alone would not.
@@ -404,9 +367,9 @@ TEST_P(SaveTest, WhatTheSaveKeepsRefusesAndLeaves)
 
     if (row.check)
         row.check(dir);
-    EXPECT_EQ(namesIn(dir), row.entries);
+    EXPECT_EQ(EntryNames(dir), row.entries);
     if (!fs::is_symlink(earlier)) {
-        EXPECT_EQ(fileBytes(earlier), row.outcome == Outcome::Saved ? row.bytes : kEarlier);
+        EXPECT_EQ(FileBytes(earlier), row.outcome == Outcome::Saved ? row.bytes : kEarlier);
     }
 }
 

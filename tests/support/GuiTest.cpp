@@ -1,7 +1,7 @@
 #include "support/GuiTest.h"
 
+#include "Startup.h"
 #include "app/Application.h"
-#include "app/Startup.h"
 #include "support/TestSupport.h"
 
 #include "shell/ShellNamespace.h"

@@ -14,25 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace {
 std::string g_home;
 std::string g_desktop;
-
-#ifdef _WIN32
-// Wine's ntdll exports its version; Windows' does not.
-bool underWine()
-{
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
-}
-#endif
 }  // namespace
 
 std::string TestHome()
@@ -63,6 +51,8 @@ int main(int argc, char** argv)
     testsupport::TemporaryFolder scratch("gui");
     g_home = scratch.text();
 #ifndef _WIN32
+    // The home is the runtime folder as well, which Qt wants private.
+    std::filesystem::permissions(scratch.path(), std::filesystem::perms::owner_all);
     const std::string home = g_home;
     testsupport::SetEnvironment("HOME", home);
     testsupport::SetEnvironment("XDG_CONFIG_HOME", home + "/.config");
@@ -76,7 +66,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef _WIN32
     // Each test empties the desktop: never a real user's.
-    if (!underWine()) {
+    if (!testsupport::UnderWine()) {
         std::fprintf(stderr,
                      "The widget tests empty the desktop; they run only in a wine prefix of their own.\n");
         return 1;

@@ -1,7 +1,8 @@
 #pragma once
-// What the plain and the window suites share: files by their bytes, fresh
-// folders, the environment changed for a while, error texts and names. Only
-// standard C++, so that the same suites build for every system.
+// What every suite shares, the plain suites and the window suites: files by
+// their bytes, fresh folders, the environment changed for a while, error
+// texts and names. Standard C++, so that the same suites build for every
+// system; the few helpers that only Windows has are marked.
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,21 @@ namespace testsupport {
 
 namespace fs = std::filesystem;
 
+// Paths are taken either as paths or as UTF-8 text, the form in which the
+// system hands them out (a std::string turned into a path directly would be
+// read in the local code page on Windows).
+
 // The whole file; empty when it cannot be read.
 std::string FileBytes(const fs::path& file);
+std::string FileBytes(const std::string& utf8Path);
+// Replaces the file with `bytes`; a file that cannot be written fails the test.
 void WriteFile(const fs::path& file, std::string_view bytes);
+void WriteFile(const std::string& utf8Path, std::string_view bytes);
+bool Exists(const std::string& utf8Path);
+bool IsFolder(const std::string& utf8Path);
+// The names in a folder, sorted by their bytes; none when it cannot be read.
+std::vector<std::string> EntryNames(const fs::path& folder);
+std::vector<std::string> EntryNames(const std::string& utf8Folder);
 
 // A path in the form the system hands paths out (UTF-8), and a name joined
 // to a folder with the system's separator: "C:\users\x\Desktop\a" on
@@ -61,6 +74,20 @@ private:
 // Empties a folder, leaving the folder itself.
 void EmptyFolder(const fs::path& folder);
 
+// A fresh, empty folder for each test, so that nothing one run leaves is met
+// by the next, nor by a run of another checkout at the same time.
+class FreshFolderTest : public ::testing::Test {
+protected:
+    FreshFolderTest();
+    // A path below the folder, joined with "\" as ホルミナ composes paths.
+    std::string At(std::string_view rest) const;
+    fs::path dir;      // the folder
+    std::string root;  // the folder as UTF-8 text
+
+private:
+    TemporaryFolder folder_;
+};
+
 // A fresh home for each test: a temporary folder with a Desktop in it, and
 // HOME and the XDG folders pointing into it until the test ends.
 class FreshHomeTest : public ::testing::Test {
@@ -96,5 +123,13 @@ std::vector<std::string> Names(const Folders& folders)
         out.push_back(folder.displayName);
     return out;
 }
+
+#ifdef _WIN32
+// UTF-8 and UTF-16 converted by the system itself.
+std::wstring Wide(std::string_view utf8);
+std::string Utf8(std::wstring_view wide);
+// Wine's ntdll exports its version; Windows' does not.
+bool UnderWine();
+#endif
 
 }  // namespace testsupport

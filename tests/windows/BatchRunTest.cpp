@@ -7,12 +7,14 @@
 #include "script/CopyOptions.h"
 #include "script/ScriptComposer.h"
 #include "script/ScriptFile.h"
+#include "support/TestSupport.h"
 #include "windows/CmdRun.h"
-#include "windows/WindowsTestSupport.h"
+
+#include <windows.h>
 
 #include <cstdlib>
 
-using namespace wintest;
+using namespace testsupport;
 
 namespace {
 
@@ -42,10 +44,10 @@ TEST_F(BatchRun, TheWrittenScriptCopiesEveryPair)
 {
     for (const char* folder : {"src", "src\\data", "src\\data\\sub", "src\\my docs", "dst", "dst\\files"})
         ASSERT_EQ(horumina::platform::CreateDirectoryOneLevel(At(folder)), 0);
-    Put(At("src\\data\\a.txt"), "alpha\r\n");
-    Put(At("src\\data\\sub\\b.txt"), "beta\r\n");
-    Put(At("src\\report.xls"), "report");
-    Put(At("src\\my docs\\note 1.txt"), "note");
+    WriteFile(At("src\\data\\a.txt"), "alpha\r\n");
+    WriteFile(At("src\\data\\sub\\b.txt"), "beta\r\n");
+    WriteFile(At("src\\report.xls"), "report");
+    WriteFile(At("src\\my docs\\note 1.txt"), "note");
 
     Add(At("src\\data"), At("dst\\data"));         // a folder into a new folder
     Add(At("src\\report.xls"), At("dst\\files"));  // a file into the folder picked in the tree
@@ -56,17 +58,17 @@ TEST_F(BatchRun, TheWrittenScriptCopiesEveryPair)
     const CmdRun run = RunBatchFile(root, "backup.bat");
     ASSERT_TRUE(run.finished) << run.output;
     EXPECT_EQ(run.exitCode, 0u) << run.output;
-    EXPECT_EQ(Contents(At("dst\\data\\a.txt")), "alpha\r\n") << run.output;
-    EXPECT_EQ(Contents(At("dst\\data\\sub\\b.txt")), "beta\r\n") << run.output;
-    EXPECT_EQ(Contents(At("dst\\files\\report.xls")), "report") << run.output;
-    EXPECT_EQ(Contents(At("dst\\back up\\note 1.txt")), "note") << run.output;
+    EXPECT_EQ(FileBytes(At("dst\\data\\a.txt")), "alpha\r\n") << run.output;
+    EXPECT_EQ(FileBytes(At("dst\\data\\sub\\b.txt")), "beta\r\n") << run.output;
+    EXPECT_EQ(FileBytes(At("dst\\files\\report.xls")), "report") << run.output;
+    EXPECT_EQ(FileBytes(At("dst\\back up\\note 1.txt")), "note") << run.output;
 
     // The same backup again: /D finds nothing newer, copies nothing and asks
     // nothing, so a double-click on an unchanged source returns at once.
     const CmdRun again = RunBatchFile(root, "backup.bat");
     ASSERT_TRUE(again.finished) << again.output;
     EXPECT_EQ(again.exitCode, 0u) << again.output;
-    EXPECT_EQ(Contents(At("dst\\data\\a.txt")), "alpha\r\n");
+    EXPECT_EQ(FileBytes(At("dst\\data\\a.txt")), "alpha\r\n");
 }
 
 // The batch file holds Shift-JIS, so only a system whose code page is 932
@@ -81,8 +83,8 @@ TEST_F(BatchRun, JapaneseNamesArriveThroughCodePage932)
     }
     for (const char* folder : {"元データ", "元データ\\日記", "保存先"})
         ASSERT_EQ(horumina::platform::CreateDirectoryOneLevel(At(folder)), 0);
-    Put(At("元データ\\日記\\二〇二四年.txt"), "diary");
-    Put(At("元データ\\報告書ー①.xls"), "report");
+    WriteFile(At("元データ\\日記\\二〇二四年.txt"), "diary");
+    WriteFile(At("元データ\\報告書ー①.xls"), "report");
 
     Add(At("元データ\\日記"), At("保存先\\日記"));
     Add(At("元データ\\報告書ー①.xls"), At("保存先"));
@@ -91,8 +93,8 @@ TEST_F(BatchRun, JapaneseNamesArriveThroughCodePage932)
     const CmdRun run = RunBatchFile(root, "バックアップ.bat");
     ASSERT_TRUE(run.finished) << run.output;
     EXPECT_EQ(run.exitCode, 0u) << run.output;
-    EXPECT_EQ(Contents(At("保存先\\日記\\二〇二四年.txt")), "diary") << run.output;
-    EXPECT_EQ(Contents(At("保存先\\報告書ー①.xls")), "report") << run.output;
+    EXPECT_EQ(FileBytes(At("保存先\\日記\\二〇二四年.txt")), "diary") << run.output;
+    EXPECT_EQ(FileBytes(At("保存先\\報告書ー①.xls")), "report") << run.output;
 }
 
 // A drive root as the destination puts its backslash right before the
@@ -116,7 +118,7 @@ TEST_F(BatchRun, ADriveRootWorksAsDestinationAndAsScriptFolder)
     }
     const std::string unique =
         "horumina-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64());
-    Put(At("src\\" + unique + ".xls"), "report");
+    WriteFile(At("src\\" + unique + ".xls"), "report");
 
     Add(At("src\\" + unique + ".xls"), drive);
     const std::string scriptPath = SaveScript(drive, unique, script);
@@ -124,7 +126,7 @@ TEST_F(BatchRun, ADriveRootWorksAsDestinationAndAsScriptFolder)
 
     const CmdRun run = RunBatchFile(drive, unique + ".bat");
     const std::string copied = drive + unique + ".xls";
-    const std::string arrived = Contents(copied);
+    const std::string arrived = FileBytes(copied);
     const bool scriptThere = Exists(drive + unique + ".bat");
     DeleteFileW(Wide(drive + unique + ".bat").c_str());
     if (UnderWine())
@@ -136,4 +138,31 @@ TEST_F(BatchRun, ADriveRootWorksAsDestinationAndAsScriptFolder)
     ASSERT_TRUE(run.finished) << run.output;
     EXPECT_EQ(run.exitCode, 0u) << run.output;
     EXPECT_EQ(arrived, "report") << run.output;
+}
+
+// cmd reads "%" as the start of a variable: a folder named "50%off" is copied
+// only because its "%" goes in doubled, and a "%NAME%" reference typed by the
+// user is expanded where the file runs.
+TEST_F(BatchRun, PercentSignsReachCmdAsTheUserMeantThem)
+{
+    for (const char* folder : {"src", "src\\50%off", "src\\%HORUMINA_NOT_SET%", "src\\plain", "dst"})
+        ASSERT_EQ(horumina::platform::CreateDirectoryOneLevel(At(folder)), 0);
+    WriteFile(At("src\\50%off\\a.txt"), "alpha");
+    WriteFile(At("src\\%HORUMINA_NOT_SET%\\b.txt"), "beta");
+    WriteFile(At("src\\plain\\c.txt"), "gamma");
+    // wine's cmd reads the "%" of a value again, which Windows' does not:
+    // the value holds none.
+    ASSERT_TRUE(SetEnvironmentVariableW(L"HORUMINA_RUN_SOURCE", Wide(At("src\\plain")).c_str()));
+
+    Add(At("src\\50%off"), At("dst\\50%off"));
+    Add(At("src\\%HORUMINA_NOT_SET%"), At("dst\\named"));  // exists: a name, not a reference
+    Add("%HORUMINA_RUN_SOURCE%", At("dst\\referenced"));
+    SaveScript(root, "backup", script);
+
+    const CmdRun run = RunBatchFile(root, "backup.bat");
+    SetEnvironmentVariableW(L"HORUMINA_RUN_SOURCE", nullptr);
+    ASSERT_TRUE(run.finished) << run.output;
+    EXPECT_EQ(FileBytes(At("dst\\50%off\\a.txt")), "alpha") << script << run.output;
+    EXPECT_EQ(FileBytes(At("dst\\named\\b.txt")), "beta") << script << run.output;
+    EXPECT_EQ(FileBytes(At("dst\\referenced\\c.txt")), "gamma") << script << run.output;
 }

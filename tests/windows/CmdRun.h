@@ -2,11 +2,13 @@
 // Running a batch file with the system's own cmd.exe, as a double-click
 // would, but with nothing on standard input and a time limit.
 
-#include "windows/WindowsTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <windows.h>
 
 #include <string>
 
-namespace wintest {
+namespace testsupport {
 
 struct CmdRun {
     bool finished = false;
@@ -92,4 +94,4 @@ inline CmdRun RunBatchFile(const std::string& folder, const std::string& fileNam
     return run;
 }
 
-}  // namespace wintest
+}  // namespace testsupport

@@ -316,6 +316,7 @@ Pair Generator::PastLimit(int id)
     const std::size_t length = draw_.Chance(30) ? kLongestPath + 1 : draw_.Between(kLongestPath + 2, 300);
     switch (draw_.Below(3)) {
     case 0:
+        pair.refusedSource = true;
         pair.source = PadTo(S(id), length, ".txt");
         pair.destination = D(id);
         pair.make = {{pair.source, false, Bytes()}, {pair.destination, true, {}}};
@@ -486,7 +487,9 @@ Pair Generator::RefusedCharacter(int id)
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
     pair.outcome = Outcome::RefusedCharacter;
     pair.refusedCode = code;
-    std::string& path = draw_.Chance(50) ? pair.source : pair.destination;
+    pair.refusedCharacter = c;
+    pair.refusedSource = draw_.Chance(50);
+    std::string& path = pair.refusedSource ? pair.source : pair.destination;
     const std::string before = path;
     path.insert(path.rfind('\\') + 1, Utf8Of(c));  // at the start of the last name
     for (Entry& e : pair.make)

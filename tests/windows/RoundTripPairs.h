@@ -31,8 +31,8 @@ using Tree = std::vector<Entry>;
 enum class Outcome {
     Copied,            // the copy at `landing` equals `expected`
     RefusedCharacter,  // 選択決定 refuses it, naming `refusedCode`
-    RefusedPath,       // 選択決定 refuses it, naming the path limit
-    RefusedLong,       // 選択決定 refuses it, naming the path or the line limit
+    RefusedPath,       // 選択決定 refuses it, naming the path limit and the refused side
+    RefusedLong,       // 選択決定 refuses it, naming the line limit
 };
 
 struct Pair {
@@ -44,7 +44,9 @@ struct Pair {
     Tree expected;                    // relative to `landing`, sorted
     bool sharedLanding = false;       // a drive root: only the top names of `expected` are compared
     Outcome outcome = Outcome::Copied;
-    std::string refusedCode;  // "U+202E", for RefusedCharacter
+    char32_t refusedCharacter = 0;  // for RefusedCharacter
+    std::string refusedCode;        // its code, "U+202E"
+    bool refusedSource = false;     // the source is refused, not the destination
 };
 
 // Where the pairs may live. Paths are absolute, joined with "\", without a

@@ -10,15 +10,18 @@
 #include "script/PathCharacters.h"
 #include "script/ScriptComposer.h"
 #include "script/ScriptFile.h"
+#include "support/TestSupport.h"
 #include "windows/CmdRun.h"
 #include "windows/RoundTripPairs.h"
-#include "windows/WindowsTestSupport.h"
 
+#include <windows.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 
-using namespace wintest;
+using namespace testsupport;
 using roundtrip::Outcome;
 using roundtrip::Pair;
 
@@ -35,25 +38,83 @@ std::wstring Long(const std::string& utf8Path)
     return L"\\\\?\\" + Wide(utf8Path);
 }
 
+// The helpers of the support layer go through MAX_PATH callers; the trees
+// here reach past it, so they are read and removed by "\\?\" paths.
+bool IsDirectory(const std::string& utf8Path)
+{
+    const DWORD a = GetFileAttributesW(Wide(utf8Path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string Contents(const std::string& utf8Path)
+{
+    const HANDLE f = CreateFileW(Wide(utf8Path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+        return "<missing>";
+    std::string out;
+    char buffer[4096];
+    DWORD n = 0;
+    while (ReadFile(f, buffer, sizeof buffer, &n, nullptr) && n > 0)
+        out.append(buffer, n);
+    CloseHandle(f);
+    return out;
+}
+
+// The names in a folder, "." and ".." left out.
+std::vector<std::string> Names(const std::string& utf8Folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW data;
+    const HANDLE h = FindFirstFileW((Wide(utf8Folder) + L"\\*").c_str(), &data);
+    if (h == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(Utf8(name));
+    } while (FindNextFileW(h, &data));
+    FindClose(h);
+    return names;
+}
+
+void RemoveTree(const std::wstring& path)
+{
+    WIN32_FIND_DATAW data;
+    const HANDLE h = FindFirstFileW((path + L"\\*").c_str(), &data);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            const std::wstring child = path + L"\\" + name;
+            SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(child);
+            else
+                DeleteFileW(child.c_str());
+        } while (FindNextFileW(h, &data));
+        FindClose(h);
+    }
+    RemoveDirectoryW(path.c_str());
+}
+
 std::u16string Utf16(const std::string& utf8)
 {
     const std::wstring w = Wide(utf8);
     return {w.begin(), w.end()};
 }
 
-// What the window's 選択決定 handler does with the two fields: the checks,
-// then the entry composed onto copies of both texts, taken only when whole.
+// What the window's 選択決定 handler does with the two fields: the checks
+// with the options as they stand, then the entry composed onto both texts.
+// The composer only appends, so a refusal leaves both texts as they were.
 bool PressSelect(std::string& script, std::string& summary, const std::string& source,
                  const std::string& destination, std::string& message)
 {
+    const horumina::TCopyOptions options = horumina::TCopyOptions::AtStart();
     try {
-        horumina::CheckEntryPaths(Utf16(source), Utf16(destination));
-        std::string newScript = script;
-        std::string newSummary = summary;
-        horumina::AddBackupEntry(newScript, newSummary, source, destination,
-                                 horumina::TCopyOptions::AtStart());
-        script = std::move(newScript);
-        summary = std::move(newSummary);
+        horumina::CheckEntryPaths(Utf16(source), Utf16(destination), options);
+        horumina::AddBackupEntry(script, summary, source, destination, options);
         return true;
     } catch (const horumina::Exception& e) {
         message = e.what();
@@ -61,19 +122,24 @@ bool PressSelect(std::string& script, std::string& summary, const std::string& s
     }
 }
 
-// The refusal names what was wrong: the character by its code, or the limit.
+// The refusal names what was wrong: the character by its code, or the limit
+// (as this test counts it) and the path that passes it.
 bool MessageFits(const Pair& pair, const std::string& message)
 {
-    const auto names = [&](std::initializer_list<const char*> words) {
-        for (const char* w : words)
-            if (message.find(w) != std::string::npos)
-                return true;
-        return false;
-    };
+    using Side = horumina::EPathCharacterError::Path;
+    const Side side = pair.refusedSource ? Side::Source : Side::Destination;
     switch (pair.outcome) {
-    case Outcome::RefusedCharacter: return message.find(pair.refusedCode) != std::string::npos;
-    case Outcome::RefusedPath: return names({"259", "260", "MAX_PATH"});
-    case Outcome::RefusedLong: return names({"259", "260", "MAX_PATH", "8191", "8,191", "8192", "8,192"});
+    case Outcome::RefusedCharacter: {
+        // DEL and the C1 controls are controls; the rest reorder the text.
+        const auto kind = pair.refusedCharacter < 0xA0
+                              ? horumina::EPathCharacterError::Kind::ControlCharacter
+                              : horumina::EPathCharacterError::Kind::DirectionControl;
+        return message.find(pair.refusedCode) != std::string::npos &&
+               message == horumina::EPathCharacterError(side, kind, pair.refusedCharacter).what();
+    }
+    case Outcome::RefusedPath:
+        return message == horumina::EPathLengthError(side, roundtrip::kLongestPath).what();
+    case Outcome::RefusedLong: return message == horumina::ELineLengthError(roundtrip::kLongestLine).what();
     case Outcome::Copied: break;
     }
     return false;
@@ -196,7 +262,6 @@ protected:
         RemoveTree(Long(root));  // paths past MAX_PATH too
         if (!profileScratch.empty())
             RemoveTree(Long(profileScratch));
-        FreshFolderTest::TearDown();
     }
     std::string profileScratch;
 };

@@ -5,33 +5,22 @@
 #include "errors/Errors.h"
 #include "platform/Platform.h"
 #include "shell/ShellNamespace.h"
-#include "windows/WindowsTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <windows.h>
 
 #include <regex>
 
 using namespace horumina::shell;
-using namespace wintest;
+using namespace testsupport;
 
 namespace {
 
 class Win32ShellNamespace : public FreshFolderTest {
 protected:
-    static std::vector<std::string> names(const std::vector<ShellFolder>& folders)
-    {
-        std::vector<std::string> out;
-        for (const ShellFolder& f : folders)
-            out.push_back(f.displayName);
-        return out;
-    }
-
     static std::string errorOf(const std::string& text)
     {
-        try {
-            ResolveFolderPath(text);
-        } catch (const horumina::EShellPathError& e) {
-            return e.what();
-        }
-        return "(resolved)";
+        return ErrorText<horumina::EShellPathError>([&] { ResolveFolderPath(text); });
     }
 };
 
@@ -47,7 +36,7 @@ TEST_F(Win32ShellNamespace, SpecialFoldersAreTheSystemsKnownFolders)
     const ShellFolder desktop = ResolveRoot("rfDesktop");
     EXPECT_EQ(desktop.kind, FolderKind::Desktop);
     EXPECT_TRUE(isAbsoluteWindowsPath(desktop.path)) << desktop.path;
-    EXPECT_TRUE(IsDirectory(desktop.path));
+    EXPECT_TRUE(IsFolder(desktop.path));
     EXPECT_EQ(SelectedPath(desktop), desktop.path);
 
     // Windows keeps Favorites as a real folder: it reports its path, not a name.
@@ -98,7 +87,7 @@ TEST_F(Win32ShellNamespace, PathsResolveWithEitherSeparatorAndRelativeToTheDeskt
 {
     CreateDirectoryW(Wide(At("backup folder")).c_str(), nullptr);
     CreateDirectoryW(Wide(At("backup folder\\データ")).c_str(), nullptr);
-    Put(At("file.txt"), "x");
+    WriteFile(At("file.txt"), "x");
 
     const std::string expected = At("backup folder\\データ");
     for (const std::string& text :
@@ -124,14 +113,14 @@ TEST_F(Win32ShellNamespace, ListingsSortByNameAndLeaveHiddenFoldersOut)
         CreateDirectoryW(Wide(At(name)).c_str(), nullptr);
     SetFileAttributesW(Wide(At("secret")).c_str(), FILE_ATTRIBUTE_HIDDEN);
     SetFileAttributesW(Wide(At("onlyHidden\\inner")).c_str(), FILE_ATTRIBUTE_HIDDEN);
-    Put(At("notes.txt"), "not a folder");
-    Put(At("onlyFiles\\a.txt"), "a");
+    WriteFile(At("notes.txt"), "not a folder");
+    WriteFile(At("onlyFiles\\a.txt"), "a");
 
     const ShellFolder folder = ResolveFolderPath(root);
     EXPECT_EQ(
-        names(ListChildren(folder, false)),
+        Names(ListChildren(folder, false)),
         (std::vector<std::string>{"alpha", "Beta", "gamma", "onlyFiles", "onlyHidden", "Zeta", "データ"}));
-    EXPECT_EQ(names(ListChildren(folder, true)),
+    EXPECT_EQ(Names(ListChildren(folder, true)),
               (std::vector<std::string>{"alpha", "Beta", "gamma", "onlyFiles", "onlyHidden", "secret", "Zeta",
                                         "データ"}));
     EXPECT_EQ(ListChildren(folder, false)[0].path, At("alpha"));
@@ -157,19 +146,19 @@ TEST_F(Win32ShellNamespace, RenameStaysInTheParentAndNeverReplaces)
 {
     CreateDirectoryW(Wide(At("old")).c_str(), nullptr);
     CreateDirectoryW(Wide(At("taken")).c_str(), nullptr);
-    Put(At("taken\\keep.txt"), "keep");
+    WriteFile(At("taken\\keep.txt"), "keep");
 
     const ShellFolder renamed = Rename(ResolveFolderPath(At("old")), "新しい");
     EXPECT_EQ(renamed.path, At("新しい"));
-    EXPECT_TRUE(IsDirectory(At("新しい")));
+    EXPECT_TRUE(IsFolder(At("新しい")));
     EXPECT_FALSE(Exists(At("old")));
 
     for (const std::string bad : {"taken", "a|b", "what?"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(Rename(renamed, bad), horumina::ERenameError);
     }
-    EXPECT_TRUE(IsDirectory(At("新しい")));
-    EXPECT_EQ(Contents(At("taken\\keep.txt")), "keep");
+    EXPECT_TRUE(IsFolder(At("新しい")));
+    EXPECT_EQ(FileBytes(At("taken\\keep.txt")), "keep");
 }
 
 TEST_F(Win32ShellNamespace, FolderBoxPutsTheDrivesRightAfterMyComputer)
@@ -191,4 +180,9 @@ TEST_F(Win32ShellNamespace, FolderBoxPutsTheDrivesRightAfterMyComputer)
     EXPECT_EQ(items[i].folder.path, horumina::platform::HomeFolder());
     EXPECT_TRUE(isAbsoluteWindowsPath(items[i].folder.path)) << items[i].folder.path;
     EXPECT_NE(items[i].folder.path, items[0].folder.path);
+    // Named as Explorer names it under the Desktop: after the user, not with
+    // a word of ours.
+    const std::string& home = items[i].folder.path;
+    EXPECT_EQ(items[i].folder.displayName, home.substr(home.find_last_of('\\') + 1));
+    EXPECT_NE(items[i].folder.displayName, HomeDisplayName());
 }

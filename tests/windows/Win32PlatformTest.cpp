@@ -5,14 +5,15 @@
 #include "platform/Platform.h"
 #include "script/ScriptFile.h"
 #include "script/TrialRun.h"
-#include "windows/WindowsTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <windows.h>
 
 #include <sddl.h>
 
-#include <algorithm>
 #include <cstdlib>
 
-using namespace wintest;
+using namespace testsupport;
 
 namespace {
 
@@ -42,7 +43,7 @@ std::string RefusingFolder(const std::string& scratch)
 
 TEST_F(Win32Directory, ReportsTheSystemsOwnCodes)
 {
-    Put(At("file"), "x");
+    WriteFile(At("file"), "x");
     ASSERT_EQ(horumina::platform::CreateDirectoryOneLevel(At("taken")), 0);
     const std::string refusing = RefusingFolder(root);
     ASSERT_FALSE(refusing.empty());
@@ -79,7 +80,7 @@ TEST_F(Win32Directory, TakesUtf8AndEitherSeparator)
     // The names reach the disk as UTF-16, not as bytes of some code page.
     EXPECT_TRUE(GetFileAttributesW((Wide(root) + L"\\\u30c7\u30fc\u30bf\\\u4fdd\u5b58 \u5148").c_str()) &
                 FILE_ATTRIBUTE_DIRECTORY);
-    EXPECT_EQ(Names(At("データ")), std::vector<std::string>{"保存 先"});
+    EXPECT_EQ(EntryNames(At("データ")), std::vector<std::string>{"保存 先"});
 }
 
 TEST_F(Win32ScriptFile, JapaneseFolderAndNameArriveAsTheyAre)
@@ -88,13 +89,13 @@ TEST_F(Win32ScriptFile, JapaneseFolderAndNameArriveAsTheyAre)
     const std::string path = horumina::ComposeScriptPath(At("バックアップ"), "日記");
     const std::string bytes = horumina::ScriptFileBytes("XCOPY \"C:\\データ\" \"D:\\\" /D\r\n");
     horumina::WriteScriptFile(path, bytes);
-    EXPECT_EQ(Contents(At("バックアップ\\日記.bat")), bytes);
-    EXPECT_EQ(Names(At("バックアップ")), std::vector<std::string>{"日記.bat"});
+    EXPECT_EQ(FileBytes(At("バックアップ\\日記.bat")), bytes);
+    EXPECT_EQ(EntryNames(At("バックアップ")), std::vector<std::string>{"日記.bat"});
 
     // Forward slashes name the same file; the replacement is whole.
     horumina::WriteScriptFile(root + "/バックアップ/日記.bat", "XCOPY\r\n");
-    EXPECT_EQ(Contents(At("バックアップ\\日記.bat")), "XCOPY\r\n");
-    EXPECT_EQ(Names(At("バックアップ")), std::vector<std::string>{"日記.bat"});
+    EXPECT_EQ(FileBytes(At("バックアップ\\日記.bat")), "XCOPY\r\n");
+    EXPECT_EQ(EntryNames(At("バックアップ")), std::vector<std::string>{"日記.bat"});
 }
 
 TEST_F(Win32ScriptFile, AFailedReplaceKeepsTheEarlierFileAndLeavesNoTemporary)
@@ -124,10 +125,8 @@ TEST_F(Win32ScriptFile, AFailedReplaceKeepsTheEarlierFileAndLeavesNoTemporary)
             EXPECT_EQ(std::string(e.what()), "ファイル " + bad + " を作成できません");
         }
     }
-    EXPECT_EQ(Contents(path), "earlier\r\n");
-    std::vector<std::string> names = Names(root);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"backup.bat", "folder.bat"}));
+    EXPECT_EQ(FileBytes(path), "earlier\r\n");
+    EXPECT_EQ(EntryNames(root), (std::vector<std::string>{"backup.bat", "folder.bat"}));
 }
 
 // What the user set up on the batch file stays when 作成 replaces it, and a
@@ -139,18 +138,18 @@ TEST_F(Win32ScriptFile, AReplacedFileKeepsItsAttributesAndAReadOnlyOneIsRefused)
     ASSERT_TRUE(SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
     // An alternate stream, where the file system keeps them (NTFS). Wine
     // makes a file of that name beside it instead, which is no stream.
-    Put(path + ":note", "kept");
-    bool streams = Names(root) == std::vector<std::string>{"backup.bat"};
+    WriteFile(path + ":note", "kept");
+    bool streams = EntryNames(root) == std::vector<std::string>{"backup.bat"};
     if (!streams)
         DeleteFileW(Wide(path + ":note").c_str());
 
     horumina::WriteScriptFile(path, "later\r\n");
-    EXPECT_EQ(Contents(path), "later\r\n");
+    EXPECT_EQ(FileBytes(path), "later\r\n");
     EXPECT_TRUE(GetFileAttributesW(Wide(path).c_str()) & FILE_ATTRIBUTE_HIDDEN);
     if (streams) {
-        EXPECT_EQ(Contents(path + ":note"), "kept");
+        EXPECT_EQ(FileBytes(path + ":note"), "kept");
     }
-    EXPECT_EQ(Names(root), std::vector<std::string>{"backup.bat"});
+    EXPECT_EQ(EntryNames(root), std::vector<std::string>{"backup.bat"});
 
     ASSERT_TRUE(SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_READONLY));
     try {
@@ -159,8 +158,25 @@ TEST_F(Win32ScriptFile, AReplacedFileKeepsItsAttributesAndAReadOnlyOneIsRefused)
     } catch (const horumina::EFCreateError& e) {
         EXPECT_EQ(std::string(e.what()), "ファイル " + path + " を作成できません");
     }
-    EXPECT_EQ(Contents(path), "later\r\n");
-    EXPECT_EQ(Names(root), std::vector<std::string>{"backup.bat"});
+    EXPECT_EQ(FileBytes(path), "later\r\n");
+    EXPECT_EQ(EntryNames(root), std::vector<std::string>{"backup.bat"});
+}
+
+// A device name stands in every folder: saving "CON.bat" or "nul.bat" would
+// write to the console or to nowhere, and report success.
+TEST_F(Win32ScriptFile, ADeviceNameIsNoFileToReplace)
+{
+    for (const char* name : {"CON", "nul", "Com1", "LPT9 ", "AUX.backup"}) {
+        SCOPED_TRACE(name);
+        const std::string path = horumina::ComposeScriptPath(root, name);
+        EXPECT_THROW(horumina::WriteScriptFile(path, "x\r\n"), horumina::EFCreateError);
+    }
+    // Names that only begin like one are files.
+    horumina::WriteScriptFile(horumina::ComposeScriptPath(root, "CONSOLE"), "x\r\n");
+    horumina::WriteScriptFile(horumina::ComposeScriptPath(root, "COM10"), "x\r\n");
+    std::vector<std::string> names = Names(root);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"COM10.bat", "CONSOLE.bat"}));
 }
 
 // CTest runs this case once more under a file-size limit set on the wine
@@ -180,8 +196,8 @@ TEST_F(Win32ScriptFile, AWriteErrorKeepsTheEarlierFileWhole)
     } catch (const horumina::EWriteError& e) {
         EXPECT_EQ(std::string(e.what()), "ストリームへの書き込みエラー");
     }
-    EXPECT_EQ(Contents(path), "XCOPY \"old\" \"file\"\r\n");
-    EXPECT_EQ(Names(root), std::vector<std::string>{"backup.bat"});
+    EXPECT_EQ(FileBytes(path), "XCOPY \"old\" \"file\"\r\n");
+    EXPECT_EQ(EntryNames(root), std::vector<std::string>{"backup.bat"});
 }
 
 TEST(Win32LaunchArguments, ExplorerGetsThePathAsOneArgumentAnythingElseIsOpened)
@@ -222,7 +238,7 @@ TEST_F(Win32Launch, TheScriptPathStartsTheBatchFile)
     ASSERT_TRUE(Exists(marker));
     // The batch file may still hold the marker open for a moment, and cmd
     // writes the word and the line end apart.
-    while (Contents(marker) != "started\r\n" && GetTickCount64() < deadline)
+    while (FileBytes(marker) != "started\r\n" && GetTickCount64() < deadline)
         Sleep(50);
-    EXPECT_EQ(Contents(marker), "started\r\n");
+    EXPECT_EQ(FileBytes(marker), "started\r\n");
 }

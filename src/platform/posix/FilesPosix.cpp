@@ -4,6 +4,7 @@
 #include "platform/ErrorCodes.h"
 #include "platform/Platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -80,10 +81,50 @@ void ignoreFileSizeSignal()
     ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
+constexpr std::string_view kTempPrefix = ".horumina-";
+
+// A temporary name of ours whose process is gone: a save killed between
+// naming its temporary file and the rename leaves it (the new script, whole
+// or not). Only names of our own pattern, regular files of this user, whose
+// process id runs nothing now, are removed; the one of a live process (this
+// one too) is left to it.
+void sweepStaleTemporaries(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(kTempPrefix))
+            continue;
+        // <pid>-<counter>-<hex time>
+        const std::string_view rest = name.substr(kTempPrefix.size());
+        const std::size_t dash1 = rest.find('-');
+        const std::size_t dash2 = dash1 == std::string_view::npos ? dash1 : rest.find('-', dash1 + 1);
+        const auto all = [&](std::size_t from, std::size_t to, const char* set) {
+            return to > from && rest.substr(from, to - from).find_first_not_of(set) == std::string_view::npos;
+        };
+        if (dash2 == std::string_view::npos || !all(0, dash1, "0123456789") ||
+            !all(dash1 + 1, dash2, "0123456789") || !all(dash2 + 1, rest.size(), "0123456789abcdef") ||
+            dash1 > 9)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash1))));
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid())
+            (void)::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 // The new file, written beside the target. Where the file system allows, it
-// has no name until it is whole (O_TMPFILE), so that even a crash leaves
-// nothing behind; elsewhere it has a hidden temporary name. Discarded unless
-// committed.
+// has no name until it is whole (O_TMPFILE): a new file is then linked
+// straight to its name, and a replacing one has a hidden temporary name only
+// for the instant before the rename. Elsewhere it has that name from the
+// start. A process killed while the name exists leaves it behind, for the
+// next save into the folder to sweep. Discarded unless committed.
 class TempFile {
 public:
     TempFile() = default;
@@ -185,7 +226,7 @@ private:
         char suffix[40];
         std::snprintf(suffix, sizeof suffix, "%ld-%u-%lx", static_cast<long>(::getpid()), ++counter,
                       static_cast<unsigned long>(::time(nullptr)));
-        return folder_ + ".horumina-" + suffix;
+        return folder_ + std::string(kTempPrefix) + suffix;
     }
 
     // Gives the unnamed file a name. Linking by descriptor needs a privilege
@@ -225,7 +266,10 @@ WriteResult ReplaceFileAtomically(const std::string& path, std::string_view byte
         return WriteResult::CannotCreate;  // a file on the way, a name too long, no access
     // As on Windows, a read-only file is not replaced: not even by root, whom
     // the permission bits alone would not stop.
-    if (replacing && (S_ISDIR(earlier.st_mode) || (earlier.st_mode & 0222) == 0 ||
+    // Only a regular file is replaced: a FIFO, a socket or a device at the
+    // path (or a link to one) would give way to a file, and renaming over
+    // /dev/full would replace the machine's own.
+    if (replacing && (!S_ISREG(earlier.st_mode) || (earlier.st_mode & 0222) == 0 ||
                       ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
         return WriteResult::CannotCreate;
 
@@ -233,6 +277,7 @@ WriteResult ReplaceFileAtomically(const std::string& path, std::string_view byte
     // replaced one keeps the bits it had. A folder that refuses new files is
     // refused as well, though the file itself may be writable: writing it in
     // place would give up the promise that a failed save leaves it whole.
+    sweepStaleTemporaries(folderOf(target));
     TempFile temp;
     if (!temp.open(folderOf(target), replacing ? earlier.st_mode & 0777 : 0666))
         return WriteResult::CannotCreate;
@@ -260,6 +305,12 @@ int CreateDirectoryOneLevel(const std::string& path)
     case EDQUOT: return error::kDiskFull;
     default: return error::kPosixUnmappedBase + errno;
     }
+}
+
+bool PathExists(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::lstat(osPath(path).c_str(), &st) == 0;
 }
 
 }  // namespace horumina::platform

@@ -110,10 +110,10 @@ std::string userDir(const std::string& home, const std::string& key, const char*
 
 std::vector<Place> drives()
 {
-    std::vector<Place> out{{"/", "/", true}};
+    std::vector<Place> out{{"/", "/"}};
     for (std::string& mountPoint : ParseVolumeMountPoints(fileText("/proc/self/mounts"))) {
         std::string name = lastElement(mountPoint);
-        out.push_back({std::move(mountPoint), std::move(name), true});
+        out.push_back({std::move(mountPoint), std::move(name)});
     }
     return out;
 }
@@ -130,7 +130,7 @@ std::vector<Place> favorites()
             return;
         if (name.empty())
             name = path == "/" ? path : lastElement(path);
-        out.push_back({path, std::move(name), false});
+        out.push_back({path, std::move(name)});
     };
 
     const std::pair<const char*, const char*> userDirs[] = {
@@ -212,6 +212,11 @@ std::string HomeFolder()
         return collapsed(home);
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
         return collapsed(pw->pw_dir);
+    return {};
+}
+
+std::string HomeFolderDisplayName()
+{
     return {};
 }
 

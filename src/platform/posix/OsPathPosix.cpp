@@ -1,6 +1,7 @@
 // How a path reaches a POSIX system call (see Platform.h on "\").
 
 #include "OsPath.h"
+#include "platform/Platform.h"
 
 #include <sys/stat.h>
 
@@ -24,29 +25,69 @@ std::string separatorsOnly(std::string_view path)
 // Reads a path whose "\" may be separators (ホルミナ composes paths with
 // them, and the user may type them) or characters of a name (a Linux folder
 // name may hold one, and a path the system handed out must reach it as it
-// is). Names are taken from the left: at each step the longest run of
-// "\"-joined pieces that names an existing entry (a folder, where more
-// follows) is one name; where nothing exists any more, the rest is read with
-// separators only. Of the readings, the one whose existing part reaches
-// furthest wins; among equals, the one with the longer literal names.
+// is). Names are taken from the left, the longest existing one first: a name
+// that exists as written (a folder, where more follows) is never split at its
+// "\", even where splitting it would name an existing entry further on.
+// Where nothing exists any more, the rest is read with separators only.
 class PathReader {
 public:
     explicit PathReader(std::string_view text) : text_(text) {}
 
     std::string read()
     {
-        // A leading separator of either kind starts at the root, as "\" and
-        // a name start at the root of the current drive on Windows.
-        if (!text_.empty() && (text_[0] == '/' || text_[0] == '\\'))
-            return best("/", 1).path;
-        return best({}, 0).path;
+        std::string folder = root();
+        std::size_t pos = folder.size();
+        for (;;) {
+            while (pos < text_.size() && text_[pos] == '/')
+                ++pos;
+            if (pos == text_.size())
+                return folder.empty() ? std::string(text_) : folder;
+            bool found = false;
+            for (const std::size_t stop : stops(pos)) {
+                const std::string candidate = joined(folder, text_.substr(pos, stop - pos));
+                const bool last = stop == text_.size();
+                if (!look(candidate, !last))
+                    continue;
+                if (last)
+                    return candidate;
+                folder = candidate;
+                pos = stop + 1;
+                found = true;
+                break;
+            }
+            if (!found)
+                return joined(folder, separatorsOnly(text_.substr(pos)));
+        }
+    }
+
+    // Another reading than `taken` whose every name exists, or "" when there
+    // is none (or the search gave up).
+    std::string otherExisting(const std::string& taken)
+    {
+        taken_ = &taken;
+        return search(root(), root().size());
     }
 
 private:
-    struct Reading {
-        std::string path;
-        std::size_t reached;  // how much of the text names existing entries
-    };
+    // A leading separator of either kind starts at the root, as "\" and a
+    // name start at the root of the current drive on Windows.
+    std::string root() const
+    {
+        return !text_.empty() && (text_[0] == '/' || text_[0] == '\\') ? std::string("/") : std::string();
+    }
+
+    // Where a name that begins at `pos` may end, the longest name first: the
+    // end of this "/"-separated element, then each "\" inside it from the
+    // right. A name is never empty.
+    std::vector<std::size_t> stops(std::size_t pos) const
+    {
+        const std::size_t end = std::min(text_.find('/', pos), text_.size());
+        std::vector<std::size_t> out{end};
+        for (std::size_t i = end - 1; i > pos; --i)
+            if (text_[i] == '\\')
+                out.push_back(i);
+        return out;
+    }
 
     static std::string joined(const std::string& folder, std::string_view name)
     {
@@ -62,44 +103,36 @@ private:
         return ::stat(path.c_str(), &st) == 0 && (!folder || S_ISDIR(st.st_mode));
     }
 
-    Reading best(const std::string& folder, std::size_t pos)
+    std::string search(const std::string& folder, std::size_t pos)
     {
         while (pos < text_.size() && text_[pos] == '/')
             ++pos;
         if (pos == text_.size())
-            return {folder.empty() ? std::string(text_) : folder, pos};
-        std::string rest = separatorsOnly(text_.substr(pos));
-        Reading found{folder.empty() ? rest : joined(folder, rest), pos};
-        // Where a name may end, the longest name first: the end of this
-        // "/"-separated element, then each "\" inside it from the right. A
-        // name is never empty.
-        const std::size_t end = std::min(text_.find('/', pos), text_.size());
-        std::vector<std::size_t> stops{end};
-        for (std::size_t i = end - 1; i > pos; --i)
-            if (text_[i] == '\\')
-                stops.push_back(i);
-        for (const std::size_t stop : stops) {
+            return folder != *taken_ ? folder : std::string();
+        for (const std::size_t stop : stops(pos)) {
             if (lookups_ >= kMaxLookups)
-                break;
+                return {};
             const std::string candidate = joined(folder, text_.substr(pos, stop - pos));
             const bool last = stop == text_.size();
             if (!look(candidate, !last))
                 continue;
-            if (last)
-                return {candidate, stop};
-            Reading deeper = best(candidate, stop + 1);
-            if (deeper.reached == text_.size())
-                return deeper;
-            if (deeper.reached > found.reached)
-                found = std::move(deeper);
+            if (last) {
+                if (candidate != *taken_)
+                    return candidate;
+                continue;
+            }
+            std::string found = search(candidate, stop + 1);
+            if (!found.empty())
+                return found;
         }
-        return found;
+        return {};
     }
 
     // Enough for any path a person composes; a text built to make the
-    // search explode gets the readings found so far.
+    // search explode finds no other reading.
     static constexpr int kMaxLookups = 256;
     std::string_view text_;
+    const std::string* taken_ = nullptr;
     int lookups_ = 0;
 };
 
@@ -111,6 +144,24 @@ std::string osPath(std::string_view path)
     if (path.find('\\') == std::string_view::npos)
         return std::string(path);
     return PathReader(path).read();
+}
+
+std::vector<std::string> ConflictingReadings(std::string_view path)
+{
+    if (path.find('\\') == std::string_view::npos)
+        return {};
+    PathReader reader(path);
+    std::string taken = reader.read();
+    struct stat st {};
+    if (::stat(taken.c_str(), &st) != 0)
+        return {};
+    std::string other = reader.otherExisting(taken);
+    struct stat seen {};
+    // Two names of one entry (a link) are no choice to make.
+    if (other.empty() ||
+        (::stat(other.c_str(), &seen) == 0 && seen.st_dev == st.st_dev && seen.st_ino == st.st_ino))
+        return {};
+    return {std::move(taken), std::move(other)};
 }
 
 }  // namespace horumina::platform

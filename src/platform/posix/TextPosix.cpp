@@ -1,4 +1,4 @@
-// UTF-8 to code page 932 on POSIX, through iconv.
+// UTF-8 to code page 932 and back on POSIX, through iconv.
 
 #include "platform/Platform.h"
 #include "platform/Utf8.h"
@@ -82,6 +82,21 @@ Cp932Result EncodeCp932(std::string_view utf8)
     }
     result.ok = true;
     result.bytes = std::move(bytes);
+    return result;
+}
+
+Cp932Decoded DecodeCp932(std::string_view bytes)
+{
+    Cp932Decoded result;
+    std::string utf8;
+    std::size_t stop = 0;
+    // One code page 932 byte gives at most three UTF-8 bytes.
+    if (convertAll("UTF-8", "CP932", bytes, 3, utf8, stop)) {
+        result.ok = true;
+        result.utf8 = std::move(utf8);
+        return result;
+    }
+    result.badOffset = stop == std::string_view::npos ? 0 : stop;
     return result;
 }
 

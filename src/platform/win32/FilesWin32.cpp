@@ -20,16 +20,56 @@ static_assert(error::kDiskFull == ERROR_DISK_FULL);
 static_assert(error::kInvalidName == ERROR_INVALID_NAME);
 static_assert(error::kAlreadyExists == ERROR_ALREADY_EXISTS);
 
+namespace {
+
+// Whether the last name of a path is one of the devices that Windows keeps in
+// every folder (CON, NUL, COM1…): "C:\work\CON.bat" may open the console, not
+// a file. Case, an extension and trailing blanks or dots do not matter.
+bool namesADevice(const std::wstring& path)
+{
+    const std::size_t slash = path.find_last_of(L"\\:");
+    std::wstring name = path.substr(slash == std::wstring::npos ? 0 : slash + 1);
+    name = name.substr(0, name.find(L'.'));
+    while (!name.empty() && (name.back() == L' ' || name.back() == L'.'))
+        name.pop_back();
+    for (wchar_t& c : name)
+        if (c >= L'a' && c <= L'z')
+            c = static_cast<wchar_t>(c - L'a' + L'A');
+    for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"})
+        if (name == device)
+            return true;
+    if (name.size() == 4 && (name.starts_with(L"COM") || name.starts_with(L"LPT")))
+        return (name[3] >= L'1' && name[3] <= L'9') || name[3] == L'\u00B9' || name[3] == L'\u00B2' ||
+               name[3] == L'\u00B3';
+    return false;
+}
+
+// Whether what stands at the path, links followed, is a file on a disk: a
+// pipe or a character device is never replaced.
+bool isDiskFile(const std::wstring& path)
+{
+    HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    const bool disk = GetFileType(h) == FILE_TYPE_DISK;
+    CloseHandle(h);
+    return disk;
+}
+
+}  // namespace
+
 WriteResult ReplaceFileAtomically(const std::string& path, std::string_view bytes)
 {
     const std::wstring target = osPath(path);
-    if (target.empty() || target.back() == L'\\')
+    if (target.empty() || target.back() == L'\\' || namesADevice(target))
         return WriteResult::CannotCreate;
     // A folder at the path is no file to replace, and a read-only file is
     // never replaced: the system's own file creation refuses both.
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
-    if (replacing && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+    if (replacing &&
+        ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) || !isDiskFile(target)))
         return WriteResult::CannotCreate;
 
     // The temporary file sits beside the target, so the final move stays on
@@ -107,6 +147,11 @@ int CreateDirectoryOneLevel(const std::string& path)
     if (CreateDirectoryW(osPath(path).c_str(), nullptr))
         return 0;
     return static_cast<int>(GetLastError());
+}
+
+bool PathExists(const std::string& path)
+{
+    return !path.empty() && GetFileAttributesW(osPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace horumina::platform

@@ -88,7 +88,7 @@ std::vector<Place> drives()
             name = Narrow(info.szDisplayName);
         else
             name = Narrow(root);
-        out.push_back({Narrow(root), std::move(name), true});
+        out.push_back({Narrow(root), std::move(name)});
     }
     return out;
 }
@@ -162,6 +162,15 @@ std::vector<Place> SpecialFolderItems(SpecialFolder folder)
 std::string HomeFolder()
 {
     return Narrow(knownFolder(FOLDERID_Profile));
+}
+
+std::string HomeFolderDisplayName()
+{
+    const std::wstring profile = knownFolder(FOLDERID_Profile);
+    SHFILEINFOW info{};
+    if (profile.empty() || !SHGetFileInfoW(profile.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME))
+        return {};
+    return Narrow(info.szDisplayName);
 }
 
 std::string ResolveFolder(std::string_view text, const std::string& base)

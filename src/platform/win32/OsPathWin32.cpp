@@ -1,6 +1,7 @@
 // UTF-8 and UTF-16 at the calls into Win32; "/" is taken as "\" on the way in.
 
 #include "OsPath.h"
+#include "platform/Platform.h"
 
 #include <windows.h>
 
@@ -41,6 +42,16 @@ std::wstring osPath(std::string_view path)
         if (c == L'/')
             c = L'\\';
     return wide;
+}
+
+}  // namespace horumina::platform
+
+namespace horumina::platform {
+
+// A Windows name never holds "\": every path is read one way.
+std::vector<std::string> ConflictingReadings(std::string_view)
+{
+    return {};
 }
 
 }  // namespace horumina::platform

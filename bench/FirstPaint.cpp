@@ -1,4 +1,4 @@
-#include "app/FirstPaintReport.h"
+#include "FirstPaint.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,11 +12,9 @@
 #include <sstream>
 #include <string>
 
-#if defined(__unix__)
 #include <unistd.h>
-#endif
 
-namespace horumina {
+namespace horumina::bench {
 
 namespace {
 
@@ -30,7 +28,6 @@ double monotonicNow()
 // Milliseconds since the kernel started this process, or -1 where unknown.
 double sinceKernelStart()
 {
-#if defined(__linux__)
     std::ifstream stat("/proc/self/stat");
     std::string line;
     if (!std::getline(stat, line))
@@ -52,7 +49,17 @@ double sinceKernelStart()
             return (uptimeSeconds - std::stod(field) / ticks) * 1e3;
         }
     }
-#endif
+    return -1;
+}
+
+double launchedAtMs()
+{
+    if (const char* launched = std::getenv("HORUMINA_LAUNCHED_AT_NS")) {
+        char* end = nullptr;
+        const double ns = std::strtod(launched, &end);
+        if (end != launched && ns > 0)
+            return ns / 1e6;
+    }
     return -1;
 }
 
@@ -88,18 +95,9 @@ private:
 
 }  // namespace
 
-void ReportFirstPaintIfAsked(QWidget* mainWindow)
+void ReportFirstPaint(QWidget* window)
 {
-    if (!std::getenv("HORUMINA_REPORT_FIRST_PAINT") || !mainWindow)
-        return;
-    double launchedAtMs = -1;
-    if (const char* launched = std::getenv("HORUMINA_LAUNCHED_AT_NS")) {
-        char* end = nullptr;
-        const double ns = std::strtod(launched, &end);
-        if (end != launched && ns > 0)
-            launchedAtMs = ns / 1e6;
-    }
-    mainWindow->installEventFilter(new FirstPaintFilter(mainWindow, launchedAtMs));
+    window->installEventFilter(new FirstPaintFilter(window, launchedAtMs()));
 }
 
-}  // namespace horumina
+}  // namespace horumina::bench

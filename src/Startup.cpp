@@ -1,4 +1,4 @@
-#include "app/Startup.h"
+#include "Startup.h"
 
 #include "Unit1.h"
 #include "Unit3.h"

@@ -1,0 +1,13 @@
+// POSIX desktops have no open-file dialog common to all of them: the
+// toolkit's own stands in.
+
+#include "platform/Platform.h"
+
+namespace horumina::platform {
+
+OpenFileAnswer ShowOpenFileDialog(const OpenFileRequest&)
+{
+    return {};
+}
+
+}  // namespace horumina::platform

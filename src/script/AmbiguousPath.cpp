@@ -1,0 +1,15 @@
+#include "script/AmbiguousPath.h"
+
+#include "errors/Errors.h"
+#include "platform/Platform.h"
+
+namespace horumina {
+
+void RefuseAmbiguousPath(const std::string& path)
+{
+    const std::vector<std::string> readings = platform::ConflictingReadings(path);
+    if (readings.size() == 2)
+        throw EAmbiguousPathError(path, readings[0], readings[1]);
+}
+
+}  // namespace horumina

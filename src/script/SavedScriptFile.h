@@ -1,0 +1,44 @@
+#pragma once
+// Opening a saved batch file again: the file's bytes become the script text
+// unchanged (so that saving it again writes the same bytes), the summary is
+// rebuilt from it, and the file's folder and name become the place to save.
+
+#include "errors/Errors.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace horumina {
+
+// No plan of ours comes near it; anything larger is some other file.
+inline constexpr std::size_t kMaxScriptFileBytes = std::size_t{1} << 20;
+// cmd reads no more of a line than this; the rest would run as a command.
+inline constexpr std::size_t kMaxScriptLineCharacters = 8191;
+
+// The script text of a batch file's bytes, or why they are refused and on
+// which line (from 1). Accepted bytes are exactly what ScriptFileBytes makes
+// of the text again.
+struct ScriptTextReading {
+    std::string scriptText;
+    std::optional<EScriptOpenError::Reason> refusal;
+    std::size_t line = 0;
+};
+ScriptTextReading ReadScriptText(std::string_view bytes);
+
+// Whether a file's name ends in ".bat", in any case.
+bool IsBatchFileName(std::string_view name);
+
+struct OpenedScript {
+    std::string scriptText;    // the file's text, unchanged
+    std::string summaryText;   // SummaryOfScript of it
+    std::string scriptFolder;  // where the file lies
+    std::string scriptName;    // its name without ".bat"
+};
+
+// Reads the batch file at `path` (the system's form). Raises EScriptOpenError
+// naming the path as given.
+OpenedScript OpenScriptFile(const std::string& path);
+
+}  // namespace horumina
