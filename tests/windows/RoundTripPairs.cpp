@@ -338,10 +338,13 @@ Pair Generator::PastLimit(int id)
 
 // A name of up to 255 units fits under a drive root alone. The copy goes to
 // another drive: XCOPY /S of one file also takes the files of that name in
-// every folder below the source's folder, the destination included.
+// every folder below the source's folder, the destination included. For the
+// same reason a file copied from a drive root lies on a drive of its own
+// that holds no folder: below a folder of a long name, the name searched
+// for would pass the path limit (wine's XCOPY then never returns).
 Pair Generator::LongName(int id)
 {
-    if (places_.shortDrive.empty() || places_.landingDrive.empty())
+    if (places_.shortDrive.empty() || places_.landingDrive.empty() || places_.rootFileDrive.empty())
         return FolderPair(id, Everything);
     Pair pair;
     const std::string number = std::to_string(id);
@@ -351,7 +354,7 @@ Pair Generator::LongName(int id)
     switch (draw_.Below(3)) {
     case 0: {  // 255 units, from root to root
         const std::string name = "r" + number + "-" + OfLength(255 - 2 - number.size(), true);
-        pair.source = places_.shortDrive + "\\" + name;
+        pair.source = places_.rootFileDrive + "\\" + name;
         pair.destination = places_.landingDrive + "\\";
         pair.landing = places_.landingDrive;
         pair.sharedLanding = true;

@@ -56,8 +56,9 @@ struct Places {
     std::string profile;         // the value of USERPROFILE
     std::string profileScratch;  // a name not yet taken in `profile`
     std::string sourceDrive;     // copied whole by one pair
-    std::string shortDrive;      // holds the names near 255 characters
+    std::string shortDrive;      // holds the names near 255 characters, in folders
     std::string landingDrive;    // the drive root as a destination
+    std::string rootFileDrive;   // holds only files, at its root
 };
 
 struct Plan {

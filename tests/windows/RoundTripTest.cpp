@@ -221,7 +221,7 @@ public:
         }
         if (UnderWine())
             return;
-        for (wchar_t l = L'Z'; l > L'D' && drives_.size() < 3; --l) {
+        for (wchar_t l = L'Z'; l > L'D' && drives_.size() < 4; --l) {
             if (GetLogicalDrives() & (1u << (l - L'A')))
                 continue;
             const std::string folder = work + "\\drive-" + static_cast<char>(l);
@@ -288,6 +288,7 @@ TEST_F(RoundTrip, EveryPairIsCopiedExactlyOrRefusedWithItsMessage)
     places.sourceDrive = drives.Get(0);
     places.shortDrive = drives.Get(1);
     places.landingDrive = drives.Get(2);
+    places.rootFileDrive = drives.Get(3);
 
     // A crash of XCOPY ends that XCOPY, rather than wait for a debugger; cmd
     // and XCOPY inherit the mode.
