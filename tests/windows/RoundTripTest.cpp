@@ -29,7 +29,7 @@ namespace {
 
 // Fixed, so that a failure comes back the same on the next run.
 constexpr std::uint32_t kSeed = 20240521;
-constexpr int kPairs = 360;
+constexpr int kPairs = 480;
 constexpr std::size_t kPairsPerBatchFile = 10;  // a pair that hangs cmd costs only its batch file
 
 // Long paths are made and read past MAX_PATH, as a user's other tools would.
