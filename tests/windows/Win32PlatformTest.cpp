@@ -174,9 +174,7 @@ TEST_F(Win32ScriptFile, ADeviceNameIsNoFileToReplace)
     // Names that only begin like one are files.
     horumina::WriteScriptFile(horumina::ComposeScriptPath(root, "CONSOLE"), "x\r\n");
     horumina::WriteScriptFile(horumina::ComposeScriptPath(root, "COM10"), "x\r\n");
-    std::vector<std::string> names = Names(root);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"COM10.bat", "CONSOLE.bat"}));
+    EXPECT_EQ(EntryNames(root), (std::vector<std::string>{"COM10.bat", "CONSOLE.bat"}));
 }
 
 // CTest runs this case once more under a file-size limit set on the wine
