@@ -433,6 +433,8 @@ Pair Generator::DriveRoot(int id)
 // A path typed with %NAME% serves every user of a PC. What exists decides:
 // a path that exists as written is literal; otherwise a %NAME% naming a
 // variable of the environment stays a reference for cmd to expand.
+// No value holds a "%": wine's cmd reads the "%" of an expanded value once
+// more, which Windows' cmd does not, so such a value would test wine.
 Pair Generator::Reference(int id, Plan& plan)
 {
     Pair pair;
