@@ -37,9 +37,17 @@ printf 'report\r\n' >"$drive_c/horumina-check/src/report.txt"
 printf 'deeper\r\n' >"$drive_c/horumina-check/src/sub/notes.txt"
 
 # The user's part of the registry before the program first ran.
+# Exported as text, leaving out what wine's own parts write for themselves
+# on first use, as Windows has it from its installation: user32's mouse
+# settings under Software\Wine, and the empty Explorer\Advanced key that
+# wine's open-file dialog makes when it looks for Explorer's settings.
 export_registry() {
-  wine regedit /E "$(winepath -w "$1")" HKEY_CURRENT_USER >/dev/null 2>&1
-  [ -s "$1" ] || { echo "check-real-window: regedit exported nothing" >&2; exit 1; }
+  wine regedit /E "$(winepath -w "$1.utf16")" HKEY_CURRENT_USER >/dev/null 2>&1
+  [ -s "$1.utf16" ] || { echo "check-real-window: regedit exported nothing" >&2; exit 1; }
+  iconv -f UTF-16LE -t UTF-8 "$1.utf16" | tr -d '\r' | awk '
+    /^\[/ { skip = ($0 ~ /^\[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters/) ||
+                    ($0 == "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced]") }
+    !skip' >"$1"
 }
 export_registry "$work/registry-before.reg"
 
@@ -118,7 +126,11 @@ done
 # Closed as a user closes it, so that everything Qt would store on the way
 # out (a file dialog's history) has had its chance.
 close_program() {
-  xdotool key --window "$window" alt+F4
+  # The window as it is now (wine may have made its X window anew), made
+  # active, and Alt+F4 as a user presses it: the window manager asks it to close.
+  window=$(wait_for_main_window 10) || { echo "check-real-window: no main window to close" >&2; exit 1; }
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  xdotool key alt+F4
   for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
   if kill "$program" 2>/dev/null; then
     echo "check-real-window: the program did not end on Alt+F4" >&2
