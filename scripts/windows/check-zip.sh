@@ -54,14 +54,31 @@ holds '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' || fail "the manifest names no su
 holds 'PerMonitorV2' || fail "the manifest declares no per-monitor DPI awareness"
 holds "$(utf16 'ホルミナ')" || fail "the version block does not name ホルミナ"
 version=$(basename "$zip" .zip | sed -n 's/^horumina-\(.*\)-win64$/\1/p')
-holds "$(utf16 "$version")" || fail "the version block does not carry the zip's version $version"
+# An ASCII text in UTF-16 holds NUL bytes, which no shell string can: a
+# pattern of its bytes instead.
+version_utf16=$(printf '%s' "$version" | sed 's/[.]/\\./g; s/\(\\\.\|[^\\]\)/\1\\x00/g')
+LC_ALL=C grep -q -a -P -- "$version_utf16" "$exe" || fail "the version block does not carry the zip's version $version"
 
 # Only the system's own folders on the path: the DLLs must come from the zip.
 export WINEPATH=""
 (cd "$(dirname "$exe")" && wine "$exe" >"$work/horumina.log" 2>&1) &
-if ! wait_for_main_window 30 >/dev/null; then
-  echo "check-zip: the main window did not appear" >&2
-  cat "$work/horumina.log" >&2
-  exit 1
-fi
-echo "check-zip: $(basename "$zip") ($(du -k "$zip" | cut -f1) KiB) starts in a fresh prefix"
+program_started() {  # WHAT: the main window must appear within 30 s
+  if ! wait_for_main_window 30 >/dev/null; then
+    echo "check-zip: the main window did not appear $1" >&2
+    cat "$work/horumina.log" >&2
+    exit 1
+  fi
+}
+program_started ""
+
+# A user whose Desktop is redirected to a drive that is gone (a network
+# drive, a removed disk): the program still starts, at the profile folder.
+wineserver -k >/dev/null 2>&1 || true
+wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' \
+  /v Desktop /t REG_EXPAND_SZ /d 'Q:\gone\Desktop' /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' \
+  /v Desktop /d 'Q:\gone\Desktop' /f >/dev/null 2>&1
+(cd "$(dirname "$exe")" && wine "$exe" >"$work/horumina.log" 2>&1) &
+program_started "with the Desktop on a missing drive"
+echo "check-zip: $(basename "$zip") ($(du -k "$zip" | cut -f1) KiB) starts in a fresh prefix," \
+  "also with the Desktop on a missing drive"
