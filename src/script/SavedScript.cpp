@@ -63,25 +63,49 @@ struct Pairing {
     bool withNote = false;            // and the pause note right after it
 };
 
-// Pairs entries with summary lines, both in order. A summary line that is
-// some later entry's line pairs with the first such entry, and the entries
-// passed over have lost their lines; any other summary line stands for none.
+// Pairs entries with summary lines, both in order, against what the summary
+// of the script would be: each entry's line, and each other line of the
+// script as it stands. A summary line that is some later line of that
+// reading pairs with the first such line, and what is passed over has lost
+// its lines; any other summary line (one the user typed) stands for none.
+// The script's other lines take part so that one of them that reads like an
+// entry's summary line (a hand-written "a  --->  b") never stands for it.
 std::vector<Pairing> pairSummary(std::string_view summaryText, const std::vector<Line>& summaryLines,
+                                 std::string_view scriptText, const std::vector<Line>& scriptLines,
                                  const std::vector<ScriptEntry>& entries)
 {
-    std::map<std::string_view, std::vector<std::size_t>> entriesByLine;
-    for (std::size_t k = 0; k < entries.size(); ++k)
-        entriesByLine[entries[k].summaryLine].push_back(k);
+    struct Item {
+        std::string_view text;
+        std::optional<std::size_t> entry;
+    };
+    std::vector<Item> reading;
+    reading.reserve(scriptLines.size());
+    for (std::size_t i = 0, k = 0; i < scriptLines.size(); ++i) {
+        if (k < entries.size() && entries[k].line == i) {
+            reading.push_back({entries[k].summaryLine, k});
+            if (entries[k].pause)
+                ++i;
+            ++k;
+        } else {
+            reading.push_back({textOf(scriptText, scriptLines[i]), std::nullopt});
+        }
+    }
+    std::map<std::string_view, std::vector<std::size_t>> where;
+    for (std::size_t r = 0; r < reading.size(); ++r)
+        where[reading[r].text].push_back(r);
 
     std::vector<Pairing> pairings(entries.size());
-    std::size_t nextEntry = 0;
-    for (std::size_t i = 0; i < summaryLines.size() && nextEntry < entries.size(); ++i) {
-        const auto found = entriesByLine.find(textOf(summaryText, summaryLines[i]));
-        if (found == entriesByLine.end())
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < summaryLines.size() && next < reading.size(); ++i) {
+        const auto found = where.find(textOf(summaryText, summaryLines[i]));
+        if (found == where.end())
             continue;
-        const std::vector<std::size_t>& candidates = found->second;
-        const auto k = std::lower_bound(candidates.begin(), candidates.end(), nextEntry);
-        if (k == candidates.end())
+        const auto r = std::lower_bound(found->second.begin(), found->second.end(), next);
+        if (r == found->second.end())
+            continue;
+        next = *r + 1;
+        const std::optional<std::size_t> k = reading[*r].entry;
+        if (!k)
             continue;
         Pairing& pairing = pairings[*k];
         pairing.line = i;
@@ -89,7 +113,6 @@ std::vector<Pairing> pairSummary(std::string_view summaryText, const std::vector
                            textOf(summaryText, summaryLines[i + 1]) == kPauseNote;
         if (pairing.withNote)
             ++i;
-        nextEntry = *k + 1;
     }
     return pairings;
 }
@@ -134,8 +157,10 @@ std::string SummaryOfScript(std::string_view scriptText)
 std::optional<std::size_t> EntryAtSummaryLine(std::string_view scriptText, std::string_view summaryText,
                                               std::size_t summaryLine)
 {
-    const std::vector<ScriptEntry> entries = ScriptEntries(scriptText);
-    const std::vector<Pairing> pairings = pairSummary(summaryText, linesOf(summaryText), entries);
+    const std::vector<Line> scriptLines = linesOf(scriptText);
+    const std::vector<ScriptEntry> entries = entriesOf(scriptText, scriptLines);
+    const std::vector<Pairing> pairings =
+        pairSummary(summaryText, linesOf(summaryText), scriptText, scriptLines, entries);
     for (std::size_t k = 0; k < pairings.size(); ++k) {
         const Pairing& p = pairings[k];
         if (p.line && (*p.line == summaryLine || (p.withNote && *p.line + 1 == summaryLine)))
@@ -151,7 +176,7 @@ void RemoveBackupEntry(std::string& scriptText, std::string& summaryText, std::s
     if (entry >= entries.size())
         return;
     const std::vector<Line> summaryLines = linesOf(summaryText);
-    const Pairing pairing = pairSummary(summaryText, summaryLines, entries)[entry];
+    const Pairing pairing = pairSummary(summaryText, summaryLines, scriptText, scriptLines, entries)[entry];
 
     // Both worked out before either text changes.
     eraseLines(scriptText, scriptLines, entries[entry].line, entries[entry].pause ? 2 : 1);

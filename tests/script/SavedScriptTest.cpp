@@ -228,6 +228,11 @@ TEST(SavedScript, RemovalKeepsWhatTheUserTypedIntoTheSummary)
         {"a deleted pause note leaves the entry's line", a + b, la + "C:\\b  --->  D:\\b\r\n", 1, 1, a, la},
         {"a summary without its last line break", a + c, la + "C:\\c  --->  D:\\c", 1, 1, a, la},
         {"a script without its last line break", a + "XCOPY \"C:\\c\" \"D:\\c\"", la + lc, 1, 1, a, la},
+        // A hand-written line of an opened file that reads like an entry's
+        // summary line is listed as it stands, and stands for nothing.
+        {"a script line that reads like a summary line", la + c + a, la + lc + la, 0, std::nullopt,
+         la + c + a, la + lc + la},
+        {"the entry after such a line", la + c + a, la + lc + la, 2, 1, la + c, la + lc},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
