@@ -122,11 +122,10 @@ void RepeatUntilDone(QObject* owner, std::chrono::milliseconds interval,
                      std::function<bool(std::chrono::milliseconds waited)> step)
 {
     auto* timer = new QTimer(owner);
-    auto* clock = new QElapsedTimer;
-    clock->start();
-    QObject::connect(timer, &QObject::destroyed, [clock] { delete clock; });
+    QElapsedTimer clock;
+    clock.start();
     QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, step = std::move(step)] {
-        if (step(std::chrono::milliseconds(clock->elapsed())))
+        if (step(std::chrono::milliseconds(clock.elapsed())))
             timer->deleteLater();
     });
     timer->start(interval);

@@ -4,13 +4,6 @@
 
 namespace horumina {
 
-namespace {
-
-constexpr std::string_view kXcopyOpening = "XCOPY \"";
-constexpr std::string_view kBetweenPaths = "\" \"";
-
-}  // namespace
-
 std::optional<ComposedLine> ReadComposedLine(std::string_view line)
 {
     if (line.substr(0, kXcopyOpening.size()) != kXcopyOpening)
@@ -23,11 +16,11 @@ std::optional<ComposedLine> ReadComposedLine(std::string_view line)
     ComposedLine read;
     read.sourcePath = line.substr(0, sourceEnd);
     line.remove_prefix(sourceEnd + kBetweenPaths.size());
-    const std::size_t destinationEnd = line.find('"');
+    const std::size_t destinationEnd = line.find(kXcopyClosing);
     if (destinationEnd == std::string_view::npos)
         return std::nullopt;
     read.destinationPath = line.substr(0, destinationEnd);
-    line.remove_prefix(destinationEnd + 1);
+    line.remove_prefix(destinationEnd + kXcopyClosing.size());
 
     const CopyOption& pause = PauseOption();
     for (const CopyOption& option : kCopyOptions) {

@@ -1,5 +1,7 @@
 #include "script/PathCharacters.h"
 
+#include "script/ScriptComposer.h"
+
 namespace horumina {
 
 namespace {
@@ -24,8 +26,8 @@ std::size_t lineLength(std::u16string_view path)
 void refuseLongLine(std::u16string_view sourcePath, std::u16string_view destinationPath,
                     const TCopyOptions& options)
 {
-    // "XCOPY ", the four quotes and the blank between the paths.
-    std::size_t length = 11 + lineLength(sourcePath) + lineLength(destinationPath);
+    std::size_t length = kXcopyOpening.size() + lineLength(sourcePath) + kBetweenPaths.size() +
+                         lineLength(destinationPath) + kXcopyClosing.size();
     const CopyOption& pause = PauseOption();
     for (const CopyOption& option : kCopyOptions)
         if (&option != &pause && options.*option.state)

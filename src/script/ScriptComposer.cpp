@@ -61,7 +61,11 @@ void AddBackupEntry(std::string& scriptText, std::string& summaryText, std::stri
     // memory) never leaves half an XCOPY line in the script.
     std::string entry;
     entry.reserve(source.size() + destination.size() + 64);
-    entry.append("XCOPY \"").append(source).append("\" \"").append(destination).append("\"");
+    entry.append(kXcopyOpening)
+        .append(source)
+        .append(kBetweenPaths)
+        .append(destination)
+        .append(kXcopyClosing);
 
     std::string summary;
     summary.reserve(sourcePath.size() + destinationPath.size() + 64);

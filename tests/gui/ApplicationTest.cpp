@@ -183,9 +183,7 @@ TEST_F(ApplicationTest, FirstShowingIsCentredOnTheDesktop)
 TEST_F(ApplicationTest, SimpleMessageBoxStandsInTheMiddleOfTheScreenWhereverTheWindowIs)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    Form1->show();
-    Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    ASSERT_TRUE(ShowMainWindow());
     for (const QPoint corner : {QPoint(0, 0), QPoint(screen.width() / 2, screen.height() / 2)}) {
         Form1->move(corner);
         BoxCloser closer;

@@ -187,9 +187,7 @@ public:
                 fs::create_directories(FromPathText(Join(desktop, folder)));
             StartAgain();
         }
-        Form1->show();
-        Form1->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        ASSERT_TRUE(ShowMainWindow());
     }
 
     void TearDown() override

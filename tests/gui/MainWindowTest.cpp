@@ -77,9 +77,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        Form1->show();
-        Form1->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        ASSERT_TRUE(ShowMainWindow());
     }
     void TearDown() override
     {

@@ -95,9 +95,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        Form1->show();
-        Form1->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        ASSERT_TRUE(ShowMainWindow());
     }
 
     std::string place(const std::string& name, const std::string& bytes, const std::string& folder = {})

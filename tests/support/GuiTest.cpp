@@ -1,6 +1,7 @@
 #include "support/GuiTest.h"
 
 #include "Startup.h"
+#include "Unit1.h"
 #include "app/Application.h"
 #include "support/TestSupport.h"
 
@@ -153,4 +154,11 @@ QColor MostCommonColour(QWidget* widget)
     const auto most = std::max_element(count.begin(), count.end(),
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
     return most == count.end() ? QColor() : QColor(most->first);
+}
+
+bool ShowMainWindow()
+{
+    Form1->show();
+    Form1->activateWindow();
+    return QTest::qWaitForWindowActive(Form1);
 }

@@ -77,6 +77,10 @@ protected:
     std::string desktop;  // the desktop folder as the program finds it
 };
 
+// Shows the main window and waits until it is the active window, as the user
+// finds it; false when it never becomes active.
+bool ShowMainWindow();
+
 // The scratch folder of this process (on POSIX also its HOME); each AppTest
 // empties it again.
 std::string TestHome();

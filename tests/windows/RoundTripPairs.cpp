@@ -1,5 +1,7 @@
 #include "windows/RoundTripPairs.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -48,22 +50,6 @@ enum Alphabet : unsigned {
 // path other than the one written.
 const std::vector<char32_t> kRefused = {0x7F,   0x80,   0x85,   0x9F,   0x202A, 0x202B, 0x202C,
                                         0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069};
-
-std::string Utf8Of(char32_t c)
-{
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 // The engine alone is fixed by the standard; distributions are not, so the
 // draws are made here.
@@ -496,7 +482,7 @@ Pair Generator::RefusedCharacter(int id)
     pair.refusedSource = draw_.Chance(50);
     std::string& path = pair.refusedSource ? pair.source : pair.destination;
     const std::string before = path;
-    path.insert(path.rfind('\\') + 1, Utf8Of(c));  // at the start of the last name
+    path.insert(path.rfind('\\') + 1, horumina::platform::EncodeUtf8(c));  // at the start of the last name
     for (Entry& e : pair.make)
         if (e.path.rfind(before, 0) == 0)
             e.path.replace(0, before.size(), path);
