@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace horumina {
 
@@ -49,6 +50,17 @@ public:
     virtual void Register(const std::string& scriptPath, const TSchedule& schedule) = 0;
     virtual void Remove(const std::string& scriptPath) = 0;
 };
+
+// Where a scheduled run leaves its output: "<name>.log" beside the batch
+// file, replaced at each run.
+std::string ScheduleLogPath(std::string_view scriptPath);
+
+// Refuses, with a message that says why, a batch file that must not run
+// unattended: one that asks on every run, one whose path the scheduler would
+// read as another, one whose log name is taken by a file the program did not
+// make. Register checks the same before it asks the scheduler; the window
+// asks first so that any scheduler behind it meets only plans that may run.
+void CheckSchedulablePlan(const std::string& scriptPath);
 
 // The system's task scheduler, or, where there is none, one that is not
 // Available. Making it connects to nothing: the scheduler is first asked
