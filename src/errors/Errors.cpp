@@ -81,6 +81,7 @@ std::string refusedCharacter(EPathCharacterError::Kind kind, char32_t c)
     case Kind::ControlCharacter: return "制御文字 (" + codeOf(c) + ") ";
     case Kind::UnpairedSurrogate: return "壊れた文字 (" + codeOf(c) + ") ";
     case Kind::DirectionControl: return "文字の向きを変える制御文字 (" + codeOf(c) + ") ";
+    case Kind::InvisibleMark: return "見えない文字 (" + codeOf(c) + ") ";
     }
     return codeOf(c);
 }

@@ -59,8 +59,8 @@ public:
 // A path or a name holding a character that would end or break its XCOPY
 // line in cmd (what follows would run as a command of its own, or the rest of
 // the batch file would be lost), or that would show the user another text
-// than the one used. The message names the character by its code, never
-// draws it.
+// than the one used; in a name the system makes, also a mark that shows as
+// nothing. The message names the character by its code, never draws it.
 class EPathCharacterError : public Exception {
 public:
     // Which text holds the character.
@@ -71,6 +71,7 @@ public:
         ControlCharacter,   // NUL ends the batch file for cmd, Ctrl-Z ends a line, DEL is dropped
         UnpairedSurrogate,  // half a character, which no file can hold
         DirectionControl,   // reorders what is shown, so the text read is not the text used
+        InvisibleMark,      // shows as nothing: a name made with it looks like one without it
     };
     // What was therefore not done.
     enum class Action { AddEntry, CreateFile, TrialRun, CreateFolder };

@@ -53,7 +53,10 @@ enum class WriteResult {
 // Only a regular file (links followed) is replaced: a folder, a FIFO, a
 // socket or a device there gives CannotCreate (Windows: a reserved device
 // name, or a file that is no disk file). A temporary file of an earlier
-// save killed before its rename is removed by the next save into the folder.
+// save killed before its rename is removed by the next save into the folder:
+// a regular file of this user whose process has ended (Windows: also the
+// earlier file's backup name left by a kill after the replace; where one
+// process left both, the kill fell inside the replace, and both stay).
 WriteResult ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
 // Where a path's "\" may be read both ways and two of the readings name

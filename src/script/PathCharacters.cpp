@@ -68,7 +68,33 @@ std::optional<EPathCharacterError::Kind> PathCharacterRefusal(char32_t character
     return std::nullopt;
 }
 
-void RefuseBreakingCharacters(std::u16string_view text, Path which, Action action)
+bool IsInvisibleMark(char32_t c)
+{
+    switch (c) {
+    case 0x00AD:  // soft hyphen, shown only where a line breaks
+    case 0x034F:  // combining grapheme joiner
+    case 0x061C:  // Arabic letter mark
+    case 0x115F:  // Hangul choseong filler
+    case 0x1160:  // Hangul jungseong filler
+    case 0x17B4:  // Khmer inherent vowels
+    case 0x17B5:
+    case 0x180E:  // Mongolian vowel separator
+    case 0x3164:  // Hangul filler
+    case 0xFEFF:  // byte order mark, zero-width no-break space
+    case 0xFFA0:  // half-width Hangul filler
+        return true;
+    default: break;
+    }
+    return (c >= 0x200B && c <= 0x200F) ||    // zero-width space, non-joiner, joiner; LRM, RLM
+           (c >= 0x2060 && c <= 0x2064) ||    // word joiner, invisible operators
+           (c >= 0x206A && c <= 0x206F) ||    // the deprecated format controls
+           (c >= 0xFFF9 && c <= 0xFFFB) ||    // interlinear annotation
+           (c >= 0x1BCA0 && c <= 0x1BCA3) ||  // shorthand format controls
+           (c >= 0x1D173 && c <= 0x1D17A) ||  // musical format controls
+           (c >= 0xE0000 && c <= 0xE007F);    // tags
+}
+
+void RefuseBreakingCharacters(std::u16string_view text, Path which, Action action, bool madeName)
 {
     const auto isHigh = [](char16_t u) { return u >= 0xD800 && u <= 0xDBFF; };
     const auto isLow = [](char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
@@ -80,6 +106,8 @@ void RefuseBreakingCharacters(std::u16string_view text, Path which, Action actio
         }
         if (const auto kind = PathCharacterRefusal(c))
             throw EPathCharacterError(which, *kind, c, action);
+        if (madeName && IsInvisibleMark(c))
+            throw EPathCharacterError(which, EPathCharacterError::Kind::InvisibleMark, c, action);
     }
 }
 
@@ -98,13 +126,13 @@ void CheckEntryPaths(std::u16string_view sourcePath, std::u16string_view destina
 void CheckScriptPathParts(std::u16string_view scriptFolder, std::u16string_view scriptName, Action action)
 {
     RefuseBreakingCharacters(scriptFolder, Path::ScriptFolder, action);
-    RefuseBreakingCharacters(scriptName, Path::ScriptName, action);
+    RefuseBreakingCharacters(scriptName, Path::ScriptName, action, true);
 }
 
 void CheckNewFolderParts(std::u16string_view destinationFolder, std::u16string_view newFolderName)
 {
     RefuseBreakingCharacters(destinationFolder, Path::Destination, Action::CreateFolder);
-    RefuseBreakingCharacters(newFolderName, Path::NewFolderName, Action::CreateFolder);
+    RefuseBreakingCharacters(newFolderName, Path::NewFolderName, Action::CreateFolder, true);
 }
 
 }  // namespace horumina

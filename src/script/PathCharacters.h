@@ -6,7 +6,9 @@
 // bidirectional control makes the text shown differ from the text used. No
 // Windows path holds any of them; everything else goes in verbatim. One table
 // serves every text that becomes a path: the two paths of 選択決定, the
-// script folder and name of 作成 and 確認, the new folder of フォルダ作成.
+// script folder and name of 作成 and 確認, the new folder of フォルダ作成. A
+// name that the system gives a new file or folder is held to a second one
+// as well: no mark that shows as nothing.
 
 #include "errors/Errors.h"
 #include "script/CopyOptions.h"
@@ -31,11 +33,24 @@ inline constexpr std::size_t kWindowsPathLimit = 259;
 // the window's memo reads them as the frame of its paragraphs.
 std::optional<EPathCharacterError::Kind> PathCharacterRefusal(char32_t character);
 
+// Whether `character` shows as nothing in a file manager's list of names:
+// a name made with it looks exactly like the name without it, so
+// "backup" followed by U+200B saves a twin of backup.bat that the user
+// cannot tell from it. Zero-width spaces and joiners, the soft hyphen, the
+// marks of writing direction (U+200E, U+200F, U+061C), the byte order mark,
+// the invisible operators, the Hangul fillers and the tag characters. Not
+// the variation selectors: they change how the character before them is
+// drawn (an emoji, the form of a kanji), and are typed as part of it.
+bool IsInvisibleMark(char32_t character);
+
 // Raises EPathCharacterError for the first character of `text` (the window's
-// UTF-16 text) that PathCharacterRefusal refuses. A surrogate without its
-// partner is taken as its own value.
+// UTF-16 text) that PathCharacterRefusal refuses, and where `madeName` (a
+// name that the system is about to give a new file or folder) also for the
+// first invisible mark. A surrogate without its partner is taken as its own
+// value.
 void RefuseBreakingCharacters(std::u16string_view text, EPathCharacterError::Path which,
-                              EPathCharacterError::Action action = EPathCharacterError::Action::AddEntry);
+                              EPathCharacterError::Action action = EPathCharacterError::Action::AddEntry,
+                              bool madeName = false);
 
 // The check of 選択決定, before anything is added: the characters of the
 // source path, then of the destination; then the length of the XCOPY line
@@ -46,11 +61,14 @@ void CheckEntryPaths(std::u16string_view sourcePath, std::u16string_view destina
 
 // The check of 作成 (CreateFile) and 確認 (TrialRun), before anything is
 // opened or started: the characters of the script folder, then of the name.
+// The folder exists, so it may hold whatever Windows allows; the name, which
+// 作成 gives a file, may hold no invisible mark either.
 void CheckScriptPathParts(std::u16string_view scriptFolder, std::u16string_view scriptName,
                           EPathCharacterError::Action action);
 
 // The check of フォルダ作成, before anything is created: the characters of
-// the destination folder, then of the new name.
+// the destination folder, then of the new name, which may hold no invisible
+// mark either.
 void CheckNewFolderParts(std::u16string_view destinationFolder, std::u16string_view newFolderName);
 
 }  // namespace horumina

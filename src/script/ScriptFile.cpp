@@ -19,10 +19,10 @@ std::string ScriptFileBytes(std::string_view scriptTextUtf8)
 {
     platform::Cp932Result encoded = platform::EncodeCp932(scriptTextUtf8);
     if (!encoded.ok) {
-        // What the table of refused characters holds, and a broken byte,
-        // would not show as themselves: named by code only.
+        // What the table of refused characters holds, an invisible mark and
+        // a broken byte would not show as themselves: named by code only.
         const char32_t c = encoded.badCharacter;
-        throw EEncodingError(c, !PathCharacterRefusal(c) && c != 0xFFFD);
+        throw EEncodingError(c, !PathCharacterRefusal(c) && !IsInvisibleMark(c) && c != 0xFFFD);
     }
     return std::move(encoded.bytes);
 }

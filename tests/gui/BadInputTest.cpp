@@ -733,6 +733,15 @@ std::vector<Row> Rows()
                                                "が含まれているため、確認を実行しませんでした.")});
                  EXPECT_TRUE(started.empty());
              }},
+        // A mark that shows as nothing would save a twin of backup.bat that
+        // the user cannot tell from it, and then double-clicks the other one.
+        {.name = "InvisibleMarkInTheScriptName",
+         .scriptName = QStringLiteral("backup") + QChar(0x200B),
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("D:\\backup"),
+         .seen = {{QStringLiteral("ErrorBox"),
+                   QStringLiteral("作成するファイル名に見えない文字 (U+200B) が含まれているため、"
+                                  "ファイルを作成しませんでした.")}}},
         {.name = "LineBreakInTheScriptFolder",
          .source = QStringLiteral("C:\\data"),
          .destination = QStringLiteral("D:\\backup"),

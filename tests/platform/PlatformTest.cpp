@@ -61,6 +61,34 @@ TEST(Cp932, RefusesWhatTheCodePageCannotHoldAndNamesIt)
     }
 }
 
+// Reading a saved script back. A half-width kana is one byte that becomes
+// three: a text of nothing else needs the most room per byte read.
+TEST(Cp932, DecodesBackWithRoomForTheLongestText)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string utf8;
+    };
+    std::string kana17;
+    for (int i = 0; i < 17; ++i)
+        kana17 += "ｱ";
+    const Case cases[] = {
+        {"half-width katakana, 17 bytes", std::string(17, '\xB1'), kana17},
+        {"kana, kanji and CR LF", "\x83\x66\x81\x5B\x83\x5E\r\n", "データ\r\n"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const horumina::platform::Cp932Decoded d = horumina::platform::DecodeCp932(c.bytes);
+        ASSERT_TRUE(d.ok);
+        EXPECT_EQ(d.utf8, c.utf8);
+    }
+    const horumina::platform::Cp932Decoded cut = horumina::platform::DecodeCp932("ab\x83");
+    EXPECT_FALSE(cut.ok);
+    EXPECT_EQ(cut.badOffset, 2u);
+}
+
 using DirectoryTest = testsupport::FreshFolderTest;
 
 TEST_F(DirectoryTest, CreatesOneLevelAndReportsWindowsCodes)

@@ -181,16 +181,21 @@ TEST_F(FaultTest, TheNextSaveSweepsWhatAKilledSaveLeft)
         EXPECT_EQ(FileBytes(onDisk()), kEarlier);
 
         // Alongside: names like ours that are no stale temporary of ours.
+        const std::string stale = ".horumina-" + std::to_string(child);
         const std::string live = ".horumina-" + std::to_string(::getppid()) + "-1-0";
         const std::vector<std::string> kept = {
-            live,                                                // its process runs
-            ".horumina-" + std::to_string(child) + "-1-0.keep",  // not our pattern
-            ".horumina-notes",                                   // not our pattern
-            ".horumina-" + std::to_string(child) + "-9-0",       // a folder
+            live,                 // its process runs
+            stale + "-1-0.keep",  // not our pattern
+            ".horumina-notes",    // not our pattern
+            stale + "-9-0",       // a folder
+            stale + "-8-0",       // a FIFO
+            stale + "-7-0",       // a link to the user's file
         };
-        for (std::size_t i = 0; i + 1 < kept.size(); ++i)
+        for (std::size_t i = 0; i < 3; ++i)
             std::ofstream(dir / kept[i]) << "x";
-        fs::create_directory(dir / kept.back());
+        fs::create_directory(dir / kept[3]);
+        ASSERT_EQ(::mkfifo((dir / kept[4]).c_str(), 0600), 0);
+        fs::create_symlink("backup.bat", dir / kept[5]);
 
         EXPECT_EQ(save(scriptPath(), kLater), Outcome::Saved);
         EXPECT_EQ(FileBytes(onDisk()), kLater);
@@ -199,6 +204,26 @@ TEST_F(FaultTest, TheNextSaveSweepsWhatAKilledSaveLeft)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(EntryNames(dir), expected);
     }
+}
+
+// A stale temporary of another user is theirs to remove, even where we may:
+// the folder may be shared, and a process id names a process of this machine
+// only.
+TEST_F(FaultTest, TheSweepLeavesAnotherUsersTemporary)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string name = ".horumina-" + std::to_string(child) + "-1-0";
+    std::ofstream(dir / name) << "x";
+    ASSERT_EQ(::chown((dir / name).c_str(), 65534, 65534), 0);  // nobody
+
+    EXPECT_EQ(save(scriptPath(), kLater), Outcome::Saved);
+    EXPECT_EQ(EntryNames(dir), (std::vector<std::string>{name, "backup.bat"}));
 }
 
 // The system's errors at folder creation, in the Windows numbering that the

@@ -81,7 +81,9 @@ TEST(PathCharacters, EntryPathsNameTheFirstRefusedCharacterOfTheRightPath)
     };
     const Case cases[] = {
         {u"C:\\データ\t%!&^", u"D:\\back up", std::nullopt, 0},
-        {u"C:\\\U0001F37A", u"D:\\", std::nullopt, 0},  // a pair is one character
+        {u"C:\\\U0001F37A", u"D:\\", std::nullopt, 0},      // a pair is one character
+        {u"C:\\\U00020BFF", u"D:\\", std::nullopt, 0},      // D842 DFFF: the last low half
+        {u"C:\\a\u200Bb", u"D:\\\uFEFF", std::nullopt, 0},  // existing paths keep invisible marks
         {u"C:\\a\r\nb", u"D:\\", Path::Source, U'\r'},
         {u"C:\\a", u"D:\\\"b\"", Path::Destination, U'"'},
         {u"C:\\a\x001A", u"D:\\\n", Path::Source, 0x1A},                              // the source first
@@ -140,6 +142,10 @@ TEST(PathCharacters, NamesAndFoldersAreCheckedBeforeAnythingIsOpened)
          "新しいフォルダ名にダブルクォート (\") が含まれているため、フォルダを作成しませんでした"},
         {"a C1 control in the destination", newFolder(u"D:\\\u0085", u"x"),
          "保存先のパスに制御文字 (U+0085) が含まれているため、フォルダを作成しませんでした"},
+        {"an invisible mark in the name", script(u"/home/u/Desktop", u"backup\u200B", Action::CreateFile),
+         "作成するファイル名に見えない文字 (U+200B) が含まれているため、ファイルを作成しませんでした"},
+        {"an invisible mark in a new name", newFolder(u"D:\\", u"\uFEFF2024"),
+         "新しいフォルダ名に見えない文字 (U+FEFF) が含まれているため、フォルダを作成しませんでした"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,8 +159,84 @@ TEST(PathCharacters, NamesAndFoldersAreCheckedBeforeAnythingIsOpened)
     }
 }
 
+// A name that the system gives a new file or folder holds no mark that shows
+// as nothing: with one, the new file would look exactly like another. The
+// folder it goes into exists already and keeps whatever Windows allows; so
+// do the marks that change how their neighbour is drawn.
+TEST(PathCharacters, AMadeNameHoldsNoInvisibleMark)
+{
+    using Action = horumina::EPathCharacterError::Action;
+    using Path = horumina::EPathCharacterError::Path;
+    struct Case {
+        char32_t mark;
+        bool refused;
+    };
+    const Case cases[] = {
+        {0x200B, true},    // zero-width space
+        {0x200C, true},    // zero-width non-joiner
+        {0x200D, true},    // zero-width joiner
+        {0x200E, true},    // left-to-right mark
+        {0x200F, true},    // right-to-left mark
+        {0x061C, true},    // Arabic letter mark
+        {0xFEFF, true},    // byte order mark
+        {0x00AD, true},    // soft hyphen
+        {0x034F, true},    // combining grapheme joiner
+        {0x180E, true},    // Mongolian vowel separator
+        {0x2060, true},    // word joiner
+        {0x2064, true},    // invisible plus
+        {0x3164, true},    // Hangul filler
+        {0xE0001, true},   // language tag
+        {0xE007F, true},   // cancel tag
+        {0x200A, false},   // hair space: a blank with a width
+        {0x2010, false},   // hyphen
+        {0x3000, false},   // ideographic space, as the IME types it
+        {0xFE0F, false},   // emoji presentation
+        {0xE0100, false},  // a kanji's variant form
+        {0xFFFC, false},   // object replacement, drawn as a box
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.mark));
+        std::u16string mark;
+        if (c.mark > 0xFFFF) {
+            mark += char16_t(0xD800 + ((c.mark - 0x10000) >> 10));
+            mark += char16_t(0xDC00 + ((c.mark - 0x10000) & 0x3FF));
+        } else {
+            mark += char16_t(c.mark);
+        }
+        const std::u16string name = u"backup" + mark;
+        const std::u16string folder = u"C:\\back" + mark + u"up";
+        const struct {
+            Path path;
+            Action action;
+            std::function<void()> check;
+        } refusing[] = {
+            {Path::ScriptName, Action::CreateFile,
+             [&] { horumina::CheckScriptPathParts(u"C:\\", name, Action::CreateFile); }},
+            {Path::ScriptName, Action::TrialRun,
+             [&] { horumina::CheckScriptPathParts(u"C:\\", name, Action::TrialRun); }},
+            {Path::NewFolderName, Action::CreateFolder,
+             [&] { horumina::CheckNewFolderParts(u"D:\\", name); }},
+        };
+        for (const auto& r : refusing) {
+            try {
+                r.check();
+                EXPECT_FALSE(c.refused) << "nothing refused";
+            } catch (const horumina::EPathCharacterError& e) {
+                ASSERT_TRUE(c.refused) << e.what();
+                EXPECT_EQ(
+                    std::string(e.what()),
+                    horumina::EPathCharacterError(r.path, Kind::InvisibleMark, c.mark, r.action).what());
+            }
+        }
+        EXPECT_NO_THROW(horumina::CheckScriptPathParts(folder, u"backup", Action::CreateFile));
+        EXPECT_NO_THROW(horumina::CheckNewFolderParts(folder, u"2024"));
+        EXPECT_NO_THROW(horumina::CheckEntryPaths(folder, folder, horumina::TCopyOptions::AtStart()));
+    }
+}
+
 // A character of the table that reaches the save is named by its code only:
-// drawn, a direction control would turn the message around.
+// drawn, a direction control would turn the message around, and an invisible
+// mark or the replacement character would name nothing the user can see.
 TEST(PathCharacters, TheShiftJisMessageNeverDrawsARefusedCharacter)
 {
     struct Case {
@@ -166,6 +248,8 @@ TEST(PathCharacters, TheShiftJisMessageNeverDrawsARefusedCharacter)
         {"C:\\b\u202Etxt.exe", "U+202E", "\u202E"},
         {"C:\\b\u2066x", "U+2066", "\u2066"},
         {"C:\\b\u0085x", "U+0085", "\u0085"},
+        {"C:\\b\u200Bx", "U+200B", "\u200B"},  // an invisible mark would show as nothing
+        {"C:\\b\uFFFDx", "U+FFFD", "\uFFFD"},  // it stands for a byte that was no character
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -9,9 +9,13 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
 #include <sddl.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using namespace testsupport;
 
@@ -20,6 +24,65 @@ namespace {
 class Win32Directory : public FreshFolderTest {};
 class Win32ScriptFile : public FreshFolderTest {};
 class Win32Launch : public FreshFolderTest {};
+class Win32Sweep : public FreshFolderTest {};
+
+// A process of this program, made and never run: its id names a live process
+// until it ends.
+class HeldProcess {
+public:
+    HeldProcess()
+    {
+        wchar_t self[MAX_PATH]{};
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        std::wstring line = L"\"" + std::wstring(self) + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        if (!CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                            &startup, &info_))
+            info_ = {};
+    }
+    HeldProcess(const HeldProcess&) = delete;
+    HeldProcess& operator=(const HeldProcess&) = delete;
+    ~HeldProcess() { End(); }
+    DWORD Id() const { return info_.dwProcessId; }
+    // Ends it and lets go of it, so that its id names no process.
+    void End()
+    {
+        if (!info_.hProcess)
+            return;
+        TerminateProcess(info_.hProcess, 1);
+        WaitForSingleObject(info_.hProcess, INFINITE);
+        CloseHandle(info_.hThread);
+        CloseHandle(info_.hProcess);
+        info_ = {};
+    }
+
+private:
+    PROCESS_INFORMATION info_{};
+};
+
+// Gives the file to another owner (the system's own account); false where
+// the system does not let us.
+bool GiveToTheSystem(const std::string& path)
+{
+    BYTE sid[SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof sid;
+    if (!CreateWellKnownSid(WinLocalSystemSid, nullptr, sid, &size))
+        return false;
+    std::wstring wide = Wide(path);
+    if (SetNamedSecurityInfoW(wide.data(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, sid, nullptr, nullptr,
+                              nullptr) != ERROR_SUCCESS)
+        return false;
+    // Not every system keeps what it was told (wine may report success).
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(wide.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                              nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    const bool given = owner && EqualSid(owner, sid);
+    LocalFree(descriptor);
+    return given;
+}
 
 // A folder in which creating a subfolder is refused. Wine keeps no access
 // control lists, so there the refusal comes from the host: a sysfs folder that
@@ -239,4 +302,120 @@ TEST_F(Win32Launch, TheScriptPathStartsTheBatchFile)
     while (FileBytes(marker) != "started\r\n" && GetTickCount64() < deadline)
         Sleep(50);
     EXPECT_EQ(FileBytes(marker), "started\r\n");
+}
+
+// A save killed between making its temporary file and the replace leaves it
+// beside the user's file (".tmp"); one killed after the replace leaves the
+// earlier file under its backup name (".old"). The next save into the folder
+// removes them, and nothing else: not a name of another pattern, a folder, a
+// link, a file of another user or one that is held open, nor the file of a
+// process that runs. A process that left both was killed between the
+// replace's two renames, where the user's file may be nowhere else: both stay.
+TEST_F(Win32Sweep, TheNextSaveRemovesWhatAKilledSaveLeftAndNothingElse)
+{
+    const std::string path = horumina::ComposeScriptPath(root, "backup");
+    horumina::WriteScriptFile(path, "earlier\r\n");
+    std::string ended[3];
+    {
+        HeldProcess processes[3];  // all at once, so that each has an id of its own
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_NE(processes[i].Id(), 0u);
+            ended[i] = "~horumina-" + std::to_string(processes[i].Id());
+        }
+    }
+    const std::string dead = ended[0];
+    const std::string live = "~horumina-" + std::to_string(GetCurrentProcessId());
+
+    WriteFile(At(ended[0] + "-0.tmp"), "left\r\n");
+    WriteFile(At(ended[1] + "-1.old"), "earlier\r\n");
+    std::vector<std::string> kept = {
+        ended[2] + "-0.tmp",   // both of one process: cut inside the replace
+        ended[2] + "-1.old",   //
+        live + "-0.tmp",       // its process runs
+        live + "-1.old",       // its process runs
+        dead + "-2.tmp.keep",  // not our pattern
+        dead + ".tmp",         // not our pattern
+        "~horumina-x-3.tmp",   // not our pattern
+        dead.substr(1) + "-4.tmp",
+    };
+    for (const std::string& name : kept)
+        WriteFile(At(name), "x");
+    ASSERT_TRUE(CreateDirectoryW(Wide(At(dead + "-5.tmp")).c_str(), nullptr));
+    kept.push_back(dead + "-5.tmp");
+    const std::string held = dead + "-6.tmp";
+    WriteFile(At(held), "x");
+    const HANDLE holder =
+        CreateFileW(Wide(At(held)).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    kept.push_back(held);
+    // Where the system lets us make them here; wine does not (its CTest run
+    // win32_sweep_host_entries has the host make them).
+    WriteFile(At("notes.txt"), "x");
+    kept.push_back("notes.txt");
+    if (CreateSymbolicLinkW(Wide(At(dead + "-7.tmp")).c_str(), L"notes.txt", 0) &&
+        Exists(At(dead + "-7.tmp")))
+        kept.push_back(dead + "-7.tmp");
+    WriteFile(At(dead + "-8.tmp"), "x");
+    if (GiveToTheSystem(At(dead + "-8.tmp")))
+        kept.push_back(dead + "-8.tmp");
+    else
+        DeleteFileW(Wide(At(dead + "-8.tmp")).c_str());
+
+    horumina::WriteScriptFile(path, "later\r\n");
+    CloseHandle(holder);
+    EXPECT_EQ(FileBytes(path), "later\r\n");
+    kept.push_back("backup.bat");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(EntryNames(root), kept);
+}
+
+// Windows soon gives a process id to another process. One that started after
+// a temporary file was made did not make it: the file is stale all the same.
+// A backup name keeps the time of the user's earlier file, so its time says
+// nothing: it stays while any process of that id runs.
+TEST_F(Win32Sweep, AProcessIdGivenToALaterProcessKeepsNoTemporary)
+{
+    const std::string path = horumina::ComposeScriptPath(root, "backup");
+    horumina::WriteScriptFile(path, "earlier\r\n");
+    WriteFile(At("made before"), "x");
+    WriteFile(At("earlier file"), "x");
+    Sleep(2500);  // past the margin kept for coarse file times
+    HeldProcess later[2];
+    ASSERT_NE(later[0].Id(), 0u);
+    ASSERT_NE(later[1].Id(), 0u);
+    const std::string tmp = "~horumina-" + std::to_string(later[0].Id());
+    const std::string old = "~horumina-" + std::to_string(later[1].Id());
+    // A rename keeps the time a file was made.
+    ASSERT_TRUE(MoveFileW(Wide(At("made before")).c_str(), Wide(At(tmp + "-0.tmp")).c_str()));
+    ASSERT_TRUE(MoveFileW(Wide(At("earlier file")).c_str(), Wide(At(old + "-1.old")).c_str()));
+    WriteFile(At(tmp + "-2.tmp"), "x");  // made while the process of that id runs
+
+    horumina::WriteScriptFile(path, "later\r\n");
+    std::vector<std::string> kept = {"backup.bat", old + "-1.old", tmp + "-2.tmp"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(EntryNames(root), kept);
+}
+
+// CTest runs this case with a folder that the host filled (win32_sweep_host_entries):
+// beside the user's file, names of stale temporaries of a process that is
+// gone, two of them regular files of ours, the others what Windows' own calls
+// cannot make under wine: a file of another user (where the host run may give
+// one away), a FIFO, a link to the user's file and one that leads nowhere.
+TEST(Win32SweepHost, TheSweepLeavesWhatTheHostMade)
+{
+    const char* host = std::getenv("HORUMINA_SWEEP_FOLDER");
+    if (!host)
+        GTEST_SKIP() << "needs the folder that the host fills (CTest: win32_sweep_host_entries)";
+    std::string folder = std::string("Z:") + host;
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    std::vector<std::string> before = EntryNames(folder);
+    const std::string p = "~horumina-4000000000";
+    ASSERT_EQ(std::count(before.begin(), before.end(), p + "-0.tmp"), 1);
+
+    horumina::WriteScriptFile(horumina::ComposeScriptPath(folder, "backup"), "later\r\n");
+    EXPECT_EQ(FileBytes(Join(folder, "backup.bat")), "later\r\n");
+    std::erase(before, p + "-0.tmp");
+    std::erase(before, "~horumina-4000000004-1.old");
+    EXPECT_EQ(EntryNames(folder), before);
 }
