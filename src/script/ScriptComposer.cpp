@@ -1,21 +1,9 @@
 #include "script/ScriptComposer.h"
 
 #include "platform/Platform.h"
+#include "script/ComposerForm.h"
 
 namespace horumina {
-
-namespace {
-
-// Whether cmd reads "%name%" as that variable: "%1" and "%~" are the batch
-// file's arguments, "%*" all of them, and ":" starts a substring or a
-// replacement.
-bool readAsVariable(std::string_view name)
-{
-    return !name.empty() && !(name[0] >= '0' && name[0] <= '9') && name[0] != '~' && name[0] != '*' &&
-           name.find(':') == std::string_view::npos;
-}
-
-}  // namespace
 
 const PathFacts& SystemPathFacts()
 {
@@ -39,7 +27,7 @@ std::string BatchPathText(std::string_view path, const PathFacts& facts)
             const std::size_t close = path.find('%', i + 1);
             if (close != std::string_view::npos) {
                 const std::string_view name = path.substr(i + 1, close - i - 1);
-                if (readAsVariable(name) && facts.isVariable(name)) {
+                if (ReadAsVariable(name) && facts.isVariable(name)) {
                     text.append(path.substr(i, close - i + 1));
                     i = close + 1;
                     continue;
@@ -83,10 +71,18 @@ void AddBackupEntry(std::string& scriptText, std::string& summaryText, std::stri
     summary.append(kCrLf);
     entry.append(kCrLf);
 
-    scriptText.reserve(scriptText.size() + entry.size());
-    summaryText.reserve(summaryText.size() + summary.size());
-    scriptText.append(entry);
-    summaryText.append(summary);
+    // A text whose last line has no line break (a file from Notepad, a line
+    // typed into the list) gets one first: appended to that line, the XCOPY
+    // line would become part of a REM or of the last switch.
+    const auto lineBreakFirst = [](const std::string& text) {
+        return text.empty() || text.ends_with(kCrLf) ? std::string_view() : kCrLf;
+    };
+    const std::string_view scriptBreak = lineBreakFirst(scriptText);
+    const std::string_view summaryBreak = lineBreakFirst(summaryText);
+    scriptText.reserve(scriptText.size() + scriptBreak.size() + entry.size());
+    summaryText.reserve(summaryText.size() + summaryBreak.size() + summary.size());
+    scriptText.append(scriptBreak).append(entry);
+    summaryText.append(summaryBreak).append(summary);
 }
 
 void ClearBackupEntries(std::string& scriptText, std::string& summaryText)

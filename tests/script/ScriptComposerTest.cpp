@@ -74,13 +74,30 @@ TEST(ScriptComposer, EntriesFollowEachOtherWithoutBlankLines)
     EXPECT_EQ(summary, "C:\\a  --->  D:\\b\r\nC:\\a  --->  D:\\b\r\n");
 }
 
-TEST(ScriptComposer, TextsWithoutAFinalLineBreakAreAppendedToDirectly)
+// A text whose last line has no line break (a file saved by Notepad, a line
+// typed into the list) keeps that line as it is, and the entry starts below.
+TEST(ScriptComposer, AnEntryStartsOnALineOfItsOwn)
 {
-    std::string script = "REM typed";
-    std::string summary = "my note";
-    AddBackupEntry(script, summary, "s", "d", TCopyOptions{});
-    EXPECT_EQ(script, "REM typedXCOPY \"s\" \"d\"\r\n");
-    EXPECT_EQ(summary, "my notes  --->  d\r\n");
+    struct Case {
+        const char* name;
+        std::string before, after;  // the script text; the summary gets the same treatment
+    };
+    const std::string entry = "XCOPY \"s\" \"d\"\r\n";
+    const Case cases[] = {
+        {"a remark without a line break", "REM end", "REM end\r\n" + entry},
+        {"an entry without a line break", "XCOPY \"a\" \"b\" /I", "XCOPY \"a\" \"b\" /I\r\n" + entry},
+        {"a line break", "REM end\r\n", "REM end\r\n" + entry},
+        {"a blank last line", "REM end\r\n\r\n", "REM end\r\n\r\n" + entry},
+        {"empty", "", entry},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string script = c.before;
+        std::string summary = c.before;
+        AddBackupEntry(script, summary, "s", "d", TCopyOptions{});
+        EXPECT_EQ(script, c.after);
+        EXPECT_EQ(summary, c.after.substr(0, c.after.size() - entry.size()) + "s  --->  d\r\n");
+    }
 }
 
 TEST(ScriptComposer, ClearEmptiesBothAndTheNextEntryStartsAtTheBeginning)
