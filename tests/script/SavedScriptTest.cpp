@@ -67,8 +67,8 @@ TEST(ComposerForm, TellsTheComposersLinesFromEveryOtherLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const std::optional<ComposedLine> read = ReadComposedLine(c.line);
-        ASSERT_EQ(read.has_value(), c.summary.has_value());
-        if (read) {
+        EXPECT_EQ(read.has_value(), c.summary.has_value());
+        if (read && c.summary) {
             EXPECT_EQ(SummaryLineOf(*read), *c.summary);
         }
     }
