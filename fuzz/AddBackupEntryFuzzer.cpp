@@ -4,8 +4,8 @@
 // expected pieces are written out below from the tables of the two entries
 // and of the options, not taken from the code under test. No path exists and
 // no name is a variable, so every "%" of a path is part of a name, doubled in
-// the script and single in the summary. A text whose last line has no line
-// break gets one before the entry, so that the entry starts a line.
+// the script and single in the summary. A script text whose last line has no
+// line break gets one before the entry, so that the entry starts a line.
 
 #include "FuzzCheck.h"
 #include "script/ScriptComposer.h"
@@ -92,7 +92,6 @@ void CheckSummaryEntry(std::string_view before, std::string_view after, std::str
 {
     FUZZ_CHECK(after.substr(0, before.size()) == before, "the old summary text is not kept as the beginning");
     Cursor entry(after.substr(before.size()));
-    FUZZ_CHECK(entry.Take(BreakAfter(before)), "the summary entry does not start a line of its own");
     FUZZ_CHECK(entry.Take(source), "the summary does not start with the source path");
     FUZZ_CHECK(entry.Take("  --->  "), "the arrow between the paths is missing");
     FUZZ_CHECK(entry.Take(destination), "the destination path is not copied unchanged");

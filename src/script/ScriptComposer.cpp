@@ -71,18 +71,16 @@ void AddBackupEntry(std::string& scriptText, std::string& summaryText, std::stri
     summary.append(kCrLf);
     entry.append(kCrLf);
 
-    // A text whose last line has no line break (a file from Notepad, a line
-    // typed into the list) gets one first: appended to that line, the XCOPY
-    // line would become part of a REM or of the last switch.
-    const auto lineBreakFirst = [](const std::string& text) {
-        return text.empty() || text.ends_with(kCrLf) ? std::string_view() : kCrLf;
-    };
-    const std::string_view scriptBreak = lineBreakFirst(scriptText);
-    const std::string_view summaryBreak = lineBreakFirst(summaryText);
-    scriptText.reserve(scriptText.size() + scriptBreak.size() + entry.size());
-    summaryText.reserve(summaryText.size() + summaryBreak.size() + summary.size());
-    scriptText.append(scriptBreak).append(entry);
-    summaryText.append(summaryBreak).append(summary);
+    // A script whose last line has no line break (a file saved by Notepad)
+    // gets one first: appended to that line, the XCOPY line would become part
+    // of a REM or of the last switch. The summary is the user's to edit, and
+    // text typed at its end stays in front of the next line.
+    const std::string_view lineBreak =
+        scriptText.empty() || scriptText.ends_with(kCrLf) ? std::string_view() : kCrLf;
+    scriptText.reserve(scriptText.size() + lineBreak.size() + entry.size());
+    summaryText.reserve(summaryText.size() + summary.size());
+    scriptText.append(lineBreak).append(entry);
+    summaryText.append(summary);
 }
 
 void ClearBackupEntries(std::string& scriptText, std::string& summaryText)

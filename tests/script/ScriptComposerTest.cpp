@@ -74,13 +74,14 @@ TEST(ScriptComposer, EntriesFollowEachOtherWithoutBlankLines)
     EXPECT_EQ(summary, "C:\\a  --->  D:\\b\r\nC:\\a  --->  D:\\b\r\n");
 }
 
-// A text whose last line has no line break (a file saved by Notepad, a line
-// typed into the list) keeps that line as it is, and the entry starts below.
+// A script whose last line has no line break (a file saved by Notepad) keeps
+// that line as it is, and the entry starts below it. Text typed at the end of
+// the summary stays in front of the next summary line.
 TEST(ScriptComposer, AnEntryStartsOnALineOfItsOwn)
 {
     struct Case {
         const char* name;
-        std::string before, after;  // the script text; the summary gets the same treatment
+        std::string before, after;
     };
     const std::string entry = "XCOPY \"s\" \"d\"\r\n";
     const Case cases[] = {
@@ -93,10 +94,10 @@ TEST(ScriptComposer, AnEntryStartsOnALineOfItsOwn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string script = c.before;
-        std::string summary = c.before;
+        std::string summary = "my note";
         AddBackupEntry(script, summary, "s", "d", TCopyOptions{});
         EXPECT_EQ(script, c.after);
-        EXPECT_EQ(summary, c.after.substr(0, c.after.size() - entry.size()) + "s  --->  d\r\n");
+        EXPECT_EQ(summary, "my notes  --->  d\r\n");
     }
 }
 
