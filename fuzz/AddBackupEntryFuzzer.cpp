@@ -4,7 +4,8 @@
 // expected pieces are written out below from the tables of the two entries
 // and of the options, not taken from the code under test. No path exists and
 // no name is a variable, so every "%" of a path is part of a name, doubled in
-// the script and single in the summary.
+// the script and single in the summary. A script text whose last line has no
+// line break gets one before the entry, so that the entry starts a line.
 
 #include "FuzzCheck.h"
 #include "script/ScriptComposer.h"
@@ -53,11 +54,18 @@ TCopyOptions OptionsFrom(std::uint16_t bits)
     return options;
 }
 
+// The line break that must come between an old text and the new entry.
+std::string_view BreakAfter(std::string_view before)
+{
+    return before.empty() || before.ends_with("\r\n") ? std::string_view() : std::string_view("\r\n");
+}
+
 void CheckScriptEntry(std::string_view before, std::string_view after, std::string_view source,
                       std::string_view destination, const TCopyOptions& options)
 {
     FUZZ_CHECK(after.substr(0, before.size()) == before, "the old script text is not kept as the beginning");
     Cursor entry(after.substr(before.size()));
+    FUZZ_CHECK(entry.Take(BreakAfter(before)), "the entry does not start a line of its own");
     FUZZ_CHECK(entry.Take("XCOPY \""), "the entry does not start with XCOPY and a double quote");
     FUZZ_CHECK(entry.Take(source), "the source path is not copied unchanged");
     FUZZ_CHECK(entry.Take("\" \""), "no quote, blank, quote between the paths");
@@ -74,7 +82,7 @@ void CheckScriptEntry(std::string_view before, std::string_view after, std::stri
         FUZZ_CHECK(entry.Take("\r\nPAUSE"), "the pause line is missing");
     FUZZ_CHECK(entry.Take("\r\n"), "the entry does not end in CR LF");
     FUZZ_CHECK(entry.AtEnd(), "more than one entry was appended");
-    FUZZ_CHECK(after.size() - before.size() ==
+    FUZZ_CHECK(after.size() - before.size() - BreakAfter(before).size() ==
                    13 + source.size() + destination.size() + 3 * switches + (options.*kPause ? 7 : 0),
                "the entry's length is not what its pieces add up to");
 }

@@ -259,16 +259,24 @@ horumina::TCopyOptions TForm1::CopyOptions() const
     return options;
 }
 
+std::string TForm1::ScriptPath(const QString& scriptFolder) const
+{
+    const std::string folder = utf8(scriptFolder);
+    const std::string name = utf8(Edit1->text());
+    if (!openedExtension_.isEmpty() && scriptFolder == openedFolder_ && Edit1->text() == openedName_)
+        return horumina::ComposeScriptPath(folder, name, utf8(openedExtension_));
+    return horumina::ComposeScriptPath(folder, name);
+}
+
 void TForm1::Button1Click(QObject*)
 {
     const QString scriptFolder = ShellComboBox1->Path();
-    const std::string folder = utf8(scriptFolder);
-    const std::string name = utf8(Edit1->text());
+    const std::string scriptPath = ScriptPath(scriptFolder);
     horumina::CheckScriptPathParts(utf16(scriptFolder), utf16(Edit1->text()),
                                    horumina::EPathCharacterError::Action::CreateFile);
     const QString script = Memo1->Text();
     const std::string bytes = horumina::ScriptFileBytes(utf8(script));
-    horumina::WriteScriptFile(horumina::ComposeScriptPath(folder, name), bytes);
+    horumina::WriteScriptFile(scriptPath, bytes);
     savedScript_ = script;
     // The folder is read afresh for the message, as the user may see it.
     ShowMessage(qt(horumina::ScriptSavedMessage(utf8(ShellComboBox1->Path()))));
@@ -327,15 +335,14 @@ void TForm1::Button6Click(QObject*)
 void TForm1::Button8Click(QObject*)
 {
     const QString scriptFolder = ShellComboBox1->Path();
-    const std::string folder = utf8(scriptFolder);
-    const std::string name = utf8(Edit1->text());
+    const std::string scriptPath = ScriptPath(scriptFolder);
     horumina::CheckScriptPathParts(utf16(scriptFolder), utf16(Edit1->text()),
                                    horumina::EPathCharacterError::Action::TrialRun);
     auto destination = std::make_shared<horumina::TrialRunFolder>(utf8(Edit3->text()));
     RepeatUntilDone(this, std::chrono::milliseconds(100), [destination](std::chrono::milliseconds waited) {
         return destination->OpenWhenReady(waited);
     });
-    horumina::StartTrialRun(horumina::ComposeScriptPath(folder, name), *destination);
+    horumina::StartTrialRun(scriptPath, *destination);
 }
 
 void TForm1::ShellTreeView1Change(QObject*)
@@ -413,4 +420,7 @@ void TForm1::OpenScript(const QString& path)
     Memo1->SetText(qt(opened.scriptText));
     Memo2->SetText(qt(opened.summaryText));
     savedScript_ = Memo1->Text();
+    openedFolder_ = ShellComboBox1->Path();
+    openedName_ = Edit1->text();
+    openedExtension_ = qt(opened.scriptExtension);
 }

@@ -32,6 +32,7 @@
 #include <QStringList>
 
 #include <array>
+#include <string>
 
 class TShellComboBox;
 class TShellTreeView;
@@ -102,6 +103,13 @@ private:
     // The script text as last saved or opened: entries beyond it are work
     // that opening another file would lose.
     QString savedScript_;
+    // The folder, name and extension of the file last opened: while (1)
+    // still names it, 作成 and 確認 reach that very file ("PLAN.BAT"), never
+    // a "PLAN.bat" beside it that the user neither opened nor named.
+    QString openedFolder_, openedName_, openedExtension_;
+
+    // The script path of the moment, for the script folder read from (1).
+    std::string ScriptPath(const QString& scriptFolder) const;
 
     QCheckBox* CheckBoxFor(const horumina::CopyOption& option) const;
     horumina::TCopyOptions CopyOptions() const;

@@ -120,6 +120,12 @@ EPathCharacterError::EPathCharacterError(Path path, Kind kind, char32_t characte
 {
 }
 
+ENoScriptFolderError::ENoScriptFolderError(EPathCharacterError::Action action)
+    : Exception(textName(EPathCharacterError::Path::ScriptFolder) + "が選ばれていないため、" +
+                notDone(action) + "。（１）で場所を選んでください")
+{
+}
+
 ELineLengthError::ELineLengthError(std::size_t limit)
     : Exception("XCOPY の行が cmd で 1 行として読める長さ (" + withCommas(limit) +
                 " 文字) を超えるため、追加しませんでした")

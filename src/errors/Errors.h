@@ -82,6 +82,14 @@ private:
     char32_t character_;
 };
 
+// 作成 or 確認 with no script folder chosen (the folder box selects
+// nothing): the script path would be "\backup.bat", at the root of the file
+// system.
+class ENoScriptFolderError : public Exception {
+public:
+    explicit ENoScriptFolderError(EPathCharacterError::Action action);
+};
+
 // An XCOPY line longer than cmd reads as one line: the rest would run as a
 // command of its own.
 class ELineLengthError : public Exception {

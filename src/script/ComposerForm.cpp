@@ -4,6 +4,43 @@
 
 namespace horumina {
 
+namespace {
+
+// The length of the piece of a path at `at`, a "%": 2 for "%%", the whole
+// reference for "%NAME%"; 0 where cmd would read that "%" otherwise.
+std::size_t percentPiece(std::string_view path, std::size_t at)
+{
+    if (at + 1 < path.size() && path[at + 1] == '%')
+        return 2;
+    const std::size_t close = path.find('%', at + 1);
+    if (close == std::string_view::npos || !ReadAsVariable(path.substr(at + 1, close - at - 1)))
+        return 0;
+    return close - at + 1;
+}
+
+bool readsAsWritten(std::string_view path)
+{
+    for (std::size_t i = 0; i < path.size();) {
+        if (path[i] != '%') {
+            ++i;
+            continue;
+        }
+        const std::size_t piece = percentPiece(path, i);
+        if (piece == 0)
+            return false;
+        i += piece;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadAsVariable(std::string_view name)
+{
+    return !name.empty() && !(name[0] >= '0' && name[0] <= '9') && name[0] != '~' && name[0] != '*' &&
+           name.find(':') == std::string_view::npos;
+}
+
 std::optional<ComposedLine> ReadComposedLine(std::string_view line)
 {
     if (line.substr(0, kXcopyOpening.size()) != kXcopyOpening)
@@ -31,6 +68,8 @@ std::optional<ComposedLine> ReadComposedLine(std::string_view line)
     }
     if (!line.empty())
         return std::nullopt;  // a switch out of order, twice, unknown, or more text
+    if (!readsAsWritten(read.sourcePath) || !readsAsWritten(read.destinationPath))
+        return std::nullopt;
     return read;
 }
 
@@ -43,10 +82,17 @@ std::string SummaryPath(std::string_view pathInLine)
 {
     std::string shown;
     shown.reserve(pathInLine.size());
-    for (std::size_t i = 0; i < pathInLine.size(); ++i) {
-        shown += pathInLine[i];
-        if (pathInLine[i] == '%' && i + 1 < pathInLine.size() && pathInLine[i + 1] == '%')
-            ++i;
+    for (std::size_t i = 0; i < pathInLine.size();) {
+        const std::size_t piece = pathInLine[i] == '%' ? percentPiece(pathInLine, i) : 0;
+        if (piece == 2) {
+            shown += '%';
+        } else if (piece > 2) {
+            shown.append(pathInLine.substr(i, piece));
+        } else {
+            shown += pathInLine[i++];
+            continue;
+        }
+        i += piece;
     }
     return shown;
 }

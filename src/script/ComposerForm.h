@@ -2,8 +2,8 @@
 // How the composer writes one backup entry, read backwards: the one place
 // that knows what an XCOPY line of ours looks like and how its paths read in
 // the summary. A saved batch file is read back through here, so whatever the
-// composer learns to write (a "%" of a name written "%%") is mirrored here
-// and nowhere else.
+// composer learns to write (a "%" of a name written "%%", a "%NAME%" kept as a
+// reference) is mirrored here and nowhere else.
 
 #include "script/CopyOptions.h"
 
@@ -21,17 +21,27 @@ struct ComposedLine {
     TCopyOptions options;  // the switches; the pause option is never set here
 };
 
+// Whether cmd reads "%name%" as that variable: "%1" and "%~" are the batch
+// file's arguments, "%*" all of them, and ":" starts a substring or a
+// replacement.
+bool ReadAsVariable(std::string_view name);
+
 // The line (without its CR LF) when it is exactly what the composer writes
 // for some pair: "XCOPY ", each path between double quotes (holding none),
 // one blank between them, then switches of the option table, each at most
-// once and in the composer order. Anything else is no entry of ours.
+// once and in the composer order. In a path every "%" is half of "%%" or
+// opens a "%NAME%" that ReadAsVariable takes: a "%" that cmd would read
+// otherwise (dropped, or an argument of the batch file) was never written by
+// the composer. Anything else is no entry of ours.
 std::optional<ComposedLine> ReadComposedLine(std::string_view line);
 
 // Whether the line is the composer's pause line.
 bool IsPauseLine(std::string_view line);
 
-// A path of an XCOPY line as the user typed it and as the summary shows it:
-// "%%" (how cmd reads a literal "%") shows as "%"; a single "%" stays.
+// A path of a line that ReadComposedLine took, as the user typed it and as
+// the summary shows it. Read from the left as cmd reads it: "%%" (cmd's
+// literal "%") shows as "%", and a "%NAME%" reference stays whole, so that
+// "%A%%B%" is two references and no "%" of them is lost.
 std::string SummaryPath(std::string_view pathInLine);
 
 // The summary line (without CR LF) that the composer writes beside the entry.

@@ -125,6 +125,8 @@ void CheckEntryPaths(std::u16string_view sourcePath, std::u16string_view destina
 
 void CheckScriptPathParts(std::u16string_view scriptFolder, std::u16string_view scriptName, Action action)
 {
+    if (scriptFolder.empty())
+        throw ENoScriptFolderError(action);
     RefuseBreakingCharacters(scriptFolder, Path::ScriptFolder, action);
     RefuseBreakingCharacters(scriptName, Path::ScriptName, action, true);
 }

@@ -60,9 +60,10 @@ void CheckEntryPaths(std::u16string_view sourcePath, std::u16string_view destina
                      const TCopyOptions& options);
 
 // The check of 作成 (CreateFile) and 確認 (TrialRun), before anything is
-// opened or started: the characters of the script folder, then of the name.
-// The folder exists, so it may hold whatever Windows allows; the name, which
-// 作成 gives a file, may hold no invisible mark either.
+// opened or started: that a script folder is chosen (ENoScriptFolderError),
+// then the characters of the script folder, then of the name. The folder
+// exists, so it may hold whatever Windows allows; the name, which 作成 gives
+// a file, may hold no invisible mark either.
 void CheckScriptPathParts(std::u16string_view scriptFolder, std::u16string_view scriptName,
                           EPathCharacterError::Action action);
 

@@ -67,7 +67,9 @@ struct Pairing {
 // of the script would be: each entry's line, and each other line of the
 // script as it stands. A summary line that is some later line of that
 // reading pairs with the first such line, and what is passed over has lost
-// its lines; any other summary line (one the user typed) stands for none.
+// its lines; any other summary line (one the user typed) stands for none,
+// and so does each of the lines of a text that the summary holds more often
+// than the reading.
 // The script's other lines take part so that one of them that reads like an
 // entry's summary line (a hand-written "a  --->  b") never stands for it.
 std::vector<Pairing> pairSummary(std::string_view summaryText, const std::vector<Line>& summaryLines,
@@ -93,12 +95,20 @@ std::vector<Pairing> pairSummary(std::string_view summaryText, const std::vector
     std::map<std::string_view, std::vector<std::size_t>> where;
     for (std::size_t r = 0; r < reading.size(); ++r)
         where[reading[r].text].push_back(r);
+    // A text that the summary holds more often than the reading: the user
+    // typed or pasted a copy of a line, and which of the equal lines is the
+    // copy cannot be told from the texts. None of them stands for anything,
+    // so that the menu never takes the copy and leaves the line of ours.
+    std::map<std::string_view, std::size_t> inSummary;
+    for (const Line& line : summaryLines)
+        if (const std::string_view text = textOf(summaryText, line); where.count(text) != 0)
+            ++inSummary[text];
 
     std::vector<Pairing> pairings(entries.size());
     std::size_t next = 0;
     for (std::size_t i = 0; i < summaryLines.size() && next < reading.size(); ++i) {
         const auto found = where.find(textOf(summaryText, summaryLines[i]));
-        if (found == where.end())
+        if (found == where.end() || inSummary[found->first] > found->second.size())
             continue;
         const auto r = std::lower_bound(found->second.begin(), found->second.end(), next);
         if (r == found->second.end())

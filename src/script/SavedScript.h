@@ -32,7 +32,9 @@ std::string SummaryOfScript(std::string_view scriptText);
 // summary line or its pause note. Summary lines and entries are paired in
 // order; a line that the user typed, or a line of the script that is no
 // entry, stands for none, and a pairing skips entries whose summary lines the
-// user deleted.
+// user deleted. Where the summary holds a line's text more often than the
+// script reads it (a copy the user typed or pasted), none of those lines
+// stands for an entry: which one is the copy cannot be told.
 std::optional<std::size_t> EntryAtSummaryLine(std::string_view scriptText, std::string_view summaryText,
                                               std::size_t summaryLine);
 

@@ -117,6 +117,7 @@ OpenedScript OpenScriptFile(const std::string& path)
     opened.scriptText = std::move(text.scriptText);
     opened.scriptFolder = std::move(place.folder);
     opened.scriptName = place.name.substr(0, place.name.size() - 4);
+    opened.scriptExtension = place.name.substr(place.name.size() - 4);
     return opened;
 }
 

@@ -35,6 +35,9 @@ struct OpenedScript {
     std::string summaryText;   // SummaryOfScript of it
     std::string scriptFolder;  // where the file lies
     std::string scriptName;    // its name without ".bat"
+    // ".bat" as the name spells it: saving back must reach this file, and
+    // on Linux "PLAN.bat" is another file than "PLAN.BAT".
+    std::string scriptExtension;
 };
 
 // Reads the batch file at `path` (the system's form). Raises EScriptOpenError

@@ -1,21 +1,9 @@
 #include "script/ScriptComposer.h"
 
 #include "platform/Platform.h"
+#include "script/ComposerForm.h"
 
 namespace horumina {
-
-namespace {
-
-// Whether cmd reads "%name%" as that variable: "%1" and "%~" are the batch
-// file's arguments, "%*" all of them, and ":" starts a substring or a
-// replacement.
-bool readAsVariable(std::string_view name)
-{
-    return !name.empty() && !(name[0] >= '0' && name[0] <= '9') && name[0] != '~' && name[0] != '*' &&
-           name.find(':') == std::string_view::npos;
-}
-
-}  // namespace
 
 const PathFacts& SystemPathFacts()
 {
@@ -39,7 +27,7 @@ std::string BatchPathText(std::string_view path, const PathFacts& facts)
             const std::size_t close = path.find('%', i + 1);
             if (close != std::string_view::npos) {
                 const std::string_view name = path.substr(i + 1, close - i - 1);
-                if (readAsVariable(name) && facts.isVariable(name)) {
+                if (ReadAsVariable(name) && facts.isVariable(name)) {
                     text.append(path.substr(i, close - i + 1));
                     i = close + 1;
                     continue;
@@ -83,9 +71,15 @@ void AddBackupEntry(std::string& scriptText, std::string& summaryText, std::stri
     summary.append(kCrLf);
     entry.append(kCrLf);
 
-    scriptText.reserve(scriptText.size() + entry.size());
+    // A script whose last line has no line break (a file saved by Notepad)
+    // gets one first: appended to that line, the XCOPY line would become part
+    // of a REM or of the last switch. The summary is the user's to edit, and
+    // text typed at its end stays in front of the next line.
+    const std::string_view lineBreak =
+        scriptText.empty() || scriptText.ends_with(kCrLf) ? std::string_view() : kCrLf;
+    scriptText.reserve(scriptText.size() + lineBreak.size() + entry.size());
     summaryText.reserve(summaryText.size() + summary.size());
-    scriptText.append(entry);
+    scriptText.append(lineBreak).append(entry);
     summaryText.append(summary);
 }
 

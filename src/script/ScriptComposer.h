@@ -43,6 +43,8 @@ std::string BatchPathText(std::string_view path, const PathFacts& facts = System
 // Appends one XCOPY entry (and a PAUSE line when the pause option is ticked)
 // to the script text, with each path as BatchPathText writes it, and the
 // readable line (and pause note) to the summary, with each path as typed.
+// The entry starts on a line of its own: a script text that does not end in
+// CR LF gets one before it.
 void AddBackupEntry(std::string& scriptText, std::string& summaryText, std::string_view sourcePath,
                     std::string_view destinationPath, const TCopyOptions& options,
                     const PathFacts& facts = SystemPathFacts());

@@ -7,11 +7,12 @@
 
 namespace horumina {
 
-std::string ComposeScriptPath(std::string_view scriptFolder, std::string_view scriptName)
+std::string ComposeScriptPath(std::string_view scriptFolder, std::string_view scriptName,
+                              std::string_view extension)
 {
     std::string path;
-    path.reserve(scriptFolder.size() + scriptName.size() + 5);
-    path.append(scriptFolder).append("\\").append(scriptName).append(".bat");
+    path.reserve(scriptFolder.size() + scriptName.size() + 1 + extension.size());
+    path.append(scriptFolder).append("\\").append(scriptName).append(extension);
     return path;
 }
 

@@ -11,8 +11,12 @@ namespace horumina {
 inline constexpr std::string_view kScriptSavedSuffix = "に置いておきましたよ！";
 inline constexpr std::string_view kExplorerPrefix = "explorer ";
 
-// Folder, "\", name, ".bat": nothing merged, trimmed or checked.
-std::string ComposeScriptPath(std::string_view scriptFolder, std::string_view scriptName);
+inline constexpr std::string_view kScriptExtension = ".bat";
+
+// Folder, "\", name, ".bat" (or the extension given, as an opened file spells
+// it): nothing merged, trimmed or checked.
+std::string ComposeScriptPath(std::string_view scriptFolder, std::string_view scriptName,
+                              std::string_view extension = kScriptExtension);
 
 // The script text as the batch file holds it: Shift-JIS (code page 932).
 // Raises EEncodingError naming the first character that cannot be held.

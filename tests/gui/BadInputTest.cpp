@@ -742,6 +742,33 @@ std::vector<Row> Rows()
          .seen = {{QStringLiteral("ErrorBox"),
                    QStringLiteral("作成するファイル名に見えない文字 (U+200B) が含まれているため、"
                                   "ファイルを作成しませんでした.")}}},
+        // No folder in (1), as without a home and a desktop: the script path
+        // would be "\backup.bat", at the root of the file system.
+        {.name = "NoScriptFolderChosen",
+         .source = QStringLiteral("C:\\data"),
+         .destination = QStringLiteral("D:\\backup"),
+         .meanwhile =
+             [](BadInputTest&) {
+                 Form1->ShellComboBox1->setCurrentIndex(-1);
+                 ASSERT_EQ(Form1->ShellComboBox1->Path(), QString());
+             },
+         .seen = {{QStringLiteral("ErrorBox"),
+                   QStringLiteral("作成するファイルの場所が選ばれていないため、ファイルを作成しませんでした。"
+                                  "（１）で場所を選んでください.")}},
+         .afterwards =
+             [](BadInputTest&) {
+                 std::vector<std::string> started;
+                 horumina::SetCommandLineHookForTesting(
+                     [&](const std::string& line) { started.push_back(line); });
+                 BoxCloser closer;
+                 QTest::mouseClick(Form1->Button8, Qt::LeftButton);
+                 horumina::SetCommandLineHookForTesting({});
+                 EXPECT_EQ(closer.texts(),
+                           std::vector<QString>{QStringLiteral(
+                               "作成するファイルの場所が選ばれていないため、確認を実行しませんでし"
+                               "た。（１）で場所を選んでください.")});
+                 EXPECT_TRUE(started.empty());
+             }},
         {.name = "LineBreakInTheScriptFolder",
          .source = QStringLiteral("C:\\data"),
          .destination = QStringLiteral("D:\\backup"),

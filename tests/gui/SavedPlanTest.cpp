@@ -4,6 +4,7 @@
 
 #include "Unit1.h"
 #include "app/Application.h"
+#include "script/TrialRun.h"
 #include "shell/TShellComboBox.h"
 #include "support/GuiTest.h"
 #include "support/TestSupport.h"
@@ -161,6 +162,12 @@ protected:
         return items;
     }
 
+    bool removeEnabledOn(int line)
+    {
+        const auto items = menuOn(line, QStringLiteral("(nothing)"));
+        return items.size() >= 3 && items[items.size() - 2] == std::make_pair(kRemove, true);
+    }
+
     // The way in that a test row takes.
     using WayIn = std::function<void(const std::string& path)>;
     static void byArgument(const std::string& path) { Form1->OpenArguments({q(path)}); }
@@ -248,16 +255,95 @@ TEST_F(SavedPlanTest, EachWayInOpensTheFileAndSavingWritesTheSameBytesBack)
     EXPECT_EQ(dialogFilters.front(), QStringLiteral("バッチファイル (*.bat *.BAT)"));
 }
 
+// A pair added to an opened plan goes on a line of its own after the last
+// line, also where the file's last line has no line break (as Notepad
+// leaves it); until then the file saves back as it was.
 TEST_F(SavedPlanTest, AnEntryAddedAfterOpeningGoesAfterTheLastLine)
 {
-    const std::string path = place("plan.bat", "XCOPY \"C:\\a\" \"D:\\a\" /D /C /S /I\r\n");
+    const std::string a = "XCOPY \"C:\\a\" \"D:\\a\" /D /C /S /I";
+    const std::string b = "XCOPY \"C:\\b\" \"D:\\b\" /D /C /S /I\r\n";
+    struct Row {
+        const char* name;
+        std::string bytes;
+        QString summaryBefore;
+    };
+    const Row rows[] = {
+        {"a final line break", a + "\r\n", QStringLiteral("C:\\a  --->  D:\\a\r\n")},
+        {"an entry without one", a, QStringLiteral("C:\\a  --->  D:\\a\r\n")},
+        {"a remark without one", "REM end", QStringLiteral("REM end\r\n")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = place("plan.bat", row.bytes);
+        Form1->OpenArguments({q(path)});
+        settle();
+        save();
+        EXPECT_EQ(FileBytes(FromPathText(path)), row.bytes);
+
+        add(QStringLiteral("C:\\b"), QStringLiteral("D:\\b"));
+        save();
+        const std::string before = row.bytes.ends_with("\r\n") ? row.bytes : row.bytes + "\r\n";
+        EXPECT_EQ(FileBytes(FromPathText(path)), before + b);
+        EXPECT_EQ(Form1->Memo2->Text(), row.summaryBefore + QStringLiteral("C:\\b  --->  D:\\b\r\n"));
+        EXPECT_TRUE(removeEnabledOn(Form1->Memo2->blockCount() - 2));
+    }
+}
+
+// On Linux "PLAN.BAT" and "PLAN.bat" are two files: the one opened is the one
+// written back and started, never the other.
+TEST_F(SavedPlanTest, SavingWritesBackToTheFileOpenedWhateverTheCaseOfItsName)
+{
+    const std::string upper = place("PLAN.BAT", "REM upper\r\n");
+    const std::string lower = place("PLAN.bat", "REM lower\r\n");
+    const bool twoFiles = FileBytes(FromPathText(lower)) != FileBytes(FromPathText(upper));
+    Form1->OpenArguments({q(upper)});
+    settle();
+    EXPECT_EQ(Form1->Edit1->text(), QStringLiteral("PLAN"));
+    add(QStringLiteral("C:\\x"), QStringLiteral("D:\\x"));
+    save();
+    EXPECT_EQ(FileBytes(FromPathText(upper)), "REM upper\r\nXCOPY \"C:\\x\" \"D:\\x\" /D /C /S /I\r\n");
+    if (twoFiles) {
+        EXPECT_EQ(FileBytes(FromPathText(lower)), "REM lower\r\n");
+    }
+
+    std::vector<std::string> started;
+    horumina::SetCommandLineHookForTesting([&](const std::string& line) { started.push_back(line); });
+    QTest::mouseClick(Form1->Button8, Qt::LeftButton);
+    horumina::SetCommandLineHookForTesting({});
+    ASSERT_FALSE(started.empty());
+    EXPECT_EQ(started.front(), desktop + "\\PLAN.BAT");
+
+    // Another name in (1) is a file the user names: "PLAN2.bat".
+    Form1->Edit1->setText(QStringLiteral("PLAN2"));
+    save();
+    EXPECT_EQ(FileBytes(FromPathText(Join(desktop, "PLAN2.bat"))),
+              "REM upper\r\nXCOPY \"C:\\x\" \"D:\\x\" /D /C /S /I\r\n");
+}
+
+// "%A%%B%" is two references to cmd: the list shows them whole, right after
+// adding and after opening the file again, and the menu takes the pair out.
+TEST_F(SavedPlanTest, ReferencesNextToEachOtherReadBackWhole)
+{
+    testsupport::SetEnvironment("HORUMINA_DRIVE", "C:");
+    testsupport::SetEnvironment("HORUMINA_PATH", "\\Users\\u");
+    const QString source = QStringLiteral("%HORUMINA_DRIVE%%HORUMINA_PATH%\\Documents");
+    add(source, QStringLiteral("D:\\b"));
+    const QString line = source + QStringLiteral("  --->  D:\\b\r\n");
+    EXPECT_EQ(
+        Form1->Memo1->Text(),
+        QStringLiteral("XCOPY \"%HORUMINA_DRIVE%%HORUMINA_PATH%\\Documents\" \"D:\\b\" /D /C /S /I\r\n"));
+    EXPECT_TRUE(removeEnabledOn(0));
+    save();
+    const std::string path = Join(desktop, "backup.bat");
+    QTest::mouseClick(Form1->Button4, Qt::LeftButton);
     Form1->OpenArguments({q(path)});
     settle();
-    add(QStringLiteral("C:\\b"), QStringLiteral("D:\\b"));
-    save();
-    EXPECT_EQ(FileBytes(FromPathText(path)),
-              "XCOPY \"C:\\a\" \"D:\\a\" /D /C /S /I\r\nXCOPY \"C:\\b\" \"D:\\b\" /D /C /S /I\r\n");
-    EXPECT_EQ(Form1->Memo2->Text(), QStringLiteral("C:\\a  --->  D:\\a\r\nC:\\b  --->  D:\\b\r\n"));
+    EXPECT_EQ(Form1->Memo2->Text(), line);
+    menuOn(0, kRemove);
+    EXPECT_EQ(Form1->Memo1->Text(), QString());
+    EXPECT_EQ(Form1->Memo2->Text(), QString());
+    testsupport::SetEnvironment("HORUMINA_DRIVE", std::nullopt);
+    testsupport::SetEnvironment("HORUMINA_PATH", std::nullopt);
 }
 
 // Each refusal names the file (and the line) and leaves the window as it was.
@@ -370,6 +456,11 @@ TEST_F(SavedPlanTest, TheSummarysMenuTakesOutTheEntryUnderThePointer)
         {"the menu key, at the caret on the last", la + lb + lc, std::nullopt, true, a + b, la + lb},
         {"a line the user typed", la + typed + lb + lc, 1, false, a + b + c, la + typed + lb + lc},
         {"next to a typed line", la + typed + lb + lc, 2, true, a + c, la + typed + lc},
+        // A copy of a pair's line pasted at the top: neither of the equal
+        // lines is taken, as either may be the copy; the others still are.
+        {"a copy pasted as the first line", lc + la + lb + lc, 0, false, a + b + c, lc + la + lb + lc},
+        {"the line it copies", lc + la + lb + lc, 4, false, a + b + c, lc + la + lb + lc},
+        {"beside such a copy", lc + la + lb + lc, 1, true, b + c, lc + lb + lc},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -76,6 +76,7 @@ TEST(CmdReading, PercentIsDoubledUnlessItStartsAReference)
         {"%HOME%%HOME%", {}, {"HOME"}, "%HOME%%HOME%"},
         // Texts that cmd reads as something else than a variable.
         {"%1x%", {}, {"1x"}, "%%1x%%"},
+        {"%9x%", {}, {"9x"}, "%%9x%%"},
         {"%~dp0%", {}, {"~dp0"}, "%%~dp0%%"},
         {"%*x%", {}, {"*x"}, "%%*x%%"},
         {"%PATH:~0,3%", {}, {"PATH:~0,3", "PATH"}, "%%PATH:~0,3%%"},

@@ -132,6 +132,13 @@ TEST(PathCharacters, NamesAndFoldersAreCheckedBeforeAnythingIsOpened)
          "作成するファイルの場所に改行が含まれているため、ファイルを作成しませんでした"},
         {"the folder before the name", script(u"C:\\\"x", u"\x7F", Action::TrialRun),
          "作成するファイルの場所にダブルクォート (\") が含まれているため、確認を実行しませんでした"},
+        // No folder chosen: the file would go to the root of the file system.
+        {"no folder, for 作成", script(u"", u"backup", Action::CreateFile),
+         "作成するファイルの場所が選ばれていないため、ファイルを作成しませんでした。（１）で場所を選んでくだ"
+         "さい"},
+        {"no folder, for 確認", script(u"", u"\x7F", Action::TrialRun),
+         "作成するファイルの場所が選ばれていないため、確認を実行しませんでした。（１）で場所を選んでくださ"
+         "い"},
         {"a direction control in the name", script(u"C:\\", u"txt.\u202Eexe", Action::TrialRun),
          "作成するファイル名に文字の向きを変える制御文字 (U+202E) "
          "が含まれているため、確認を実行しませんでした"},
@@ -152,7 +159,7 @@ TEST(PathCharacters, NamesAndFoldersAreCheckedBeforeAnythingIsOpened)
         try {
             c.check();
             EXPECT_EQ(c.message, nullptr) << "nothing refused";
-        } catch (const horumina::EPathCharacterError& e) {
+        } catch (const horumina::Exception& e) {
             ASSERT_NE(c.message, nullptr) << e.what();
             EXPECT_EQ(std::string(e.what()), c.message);
         }

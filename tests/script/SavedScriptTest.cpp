@@ -35,9 +35,21 @@ TEST(ComposerForm, TellsTheComposersLinesFromEveryOtherLine)
         {"XCOPY \"\" \"\"", "  --->  "},
         {"XCOPY \"a\" \"b\" /D /C /F /U /Y /P /S /R /Q /N /I /H", "a  --->  b"},
         {"XCOPY \"C:\\\" \"D:\\データ\"", "C:\\  --->  D:\\データ"},
-        // cmd's literal "%" shows as the user typed it; a lone one stays.
+        // Read from the left as cmd reads it: "%%" is one "%" of a name, a
+        // reference stays whole, also right after another one.
         {"XCOPY \"C:\\100%%\" \"D:\\%USERPROFILE%\"", "C:\\100%  --->  D:\\%USERPROFILE%"},
-        {"XCOPY \"a%%%b\" \"%%%%\"", "a%%b  --->  %%"},
+        {"XCOPY \"a%%%%b\" \"%%%%\"", "a%%b  --->  %%"},
+        {"XCOPY \"%HOMEDRIVE%%HOMEPATH%\\Documents\" \"D:\\b\"",
+         "%HOMEDRIVE%%HOMEPATH%\\Documents  --->  D:\\b"},
+        {"XCOPY \"%%%A%\" \"%A%%%x%%\"", "%%A%  --->  %A%%x%"},
+        // A "%" that cmd reads otherwise than the composer writes it.
+        {"XCOPY \"C:\\50%off\" \"D:\\b\"", std::nullopt},  // dropped by cmd
+        {"XCOPY \"a\" \"b%\"", std::nullopt},
+        {"XCOPY \"a%%%b\" \"c\"", std::nullopt},
+        {"XCOPY \"%1x%\" \"b\"", std::nullopt},  // the batch file's argument
+        {"XCOPY \"a\" \"%~dp0%\"", std::nullopt},
+        {"XCOPY \"%PATH:~0,3%\" \"b\"", std::nullopt},
+        {"XCOPY \"C:\\a\"&\"D:\\b\" /D", std::nullopt},  // two commands to cmd
         // Not as the composer writes it.
         {"XCOPY \"a\" \"b\" /C /D", std::nullopt},  // out of order
         {"XCOPY \"a\" \"b\" /D /D", std::nullopt},  // twice
@@ -55,8 +67,8 @@ TEST(ComposerForm, TellsTheComposersLinesFromEveryOtherLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const std::optional<ComposedLine> read = ReadComposedLine(c.line);
-        ASSERT_EQ(read.has_value(), c.summary.has_value());
-        if (read) {
+        EXPECT_EQ(read.has_value(), c.summary.has_value());
+        if (read && c.summary) {
             EXPECT_EQ(SummaryLineOf(*read), *c.summary);
         }
     }
@@ -106,8 +118,12 @@ TEST(SavedScript, SummaryOfAFileListsEntriesAsTheComposerAndKeepsTheRest)
 TEST(SavedScript, GeneratedPlansReadBackAndLoseExactlyTheEntryTakenOut)
 {
     std::mt19937 random(20240521);
-    const std::vector<std::string> pieces = {"C:", "\\",  "data", "データ", " ",  "&",   "^", "!",
-                                             "%",  "x.y", "D:",   "/",      "ｶﾅ", "(1)", "\t"};
+    const std::vector<std::string> pieces = {"C:",  "\\", "data", "データ", " ",   "&",  "^",      "!", "%",
+                                             "x.y", "D:", "/",    "ｶﾅ",     "(1)", "\t", "%data%", "%1"};
+    // "data" is a variable of this system, so "%" pieces may make references,
+    // also right next to each other; no path exists as typed.
+    const PathFacts facts{[](const std::string&) { return false; },
+                          [](std::string_view name) { return name == "data"; }};
     const std::vector<std::string> foreign = {
         "@echo off", "REM 毎朝のバックアップ", "", "echo %DATE%", "PAUSE",
         "xcopy a b", "XCOPY \"a\" \"b\" /E"};
@@ -118,9 +134,6 @@ TEST(SavedScript, GeneratedPlansReadBackAndLoseExactlyTheEntryTakenOut)
         std::string p;
         for (std::size_t n = pick(6); n > 0; --n) {
             const std::string& piece = pieces[pick(pieces.size())];
-            // "%%" would read back as "%": today's composer writes a "%" as typed.
-            if (piece == "%" && !p.empty() && p.back() == '%')
-                continue;
             p += piece;
         }
         return p;
@@ -131,7 +144,7 @@ TEST(SavedScript, GeneratedPlansReadBackAndLoseExactlyTheEntryTakenOut)
         std::string source, destination, foreignLine;
         TCopyOptions options;
     };
-    const auto build = [](const std::vector<Step>& steps, std::optional<std::size_t> leaveOut) {
+    const auto build = [&facts](const std::vector<Step>& steps, std::optional<std::size_t> leaveOut) {
         std::pair<std::string, std::string> texts;
         std::size_t entry = 0;
         for (const Step& s : steps) {
@@ -139,7 +152,7 @@ TEST(SavedScript, GeneratedPlansReadBackAndLoseExactlyTheEntryTakenOut)
                 texts.first += s.foreignLine + "\r\n";
                 texts.second += s.foreignLine + "\r\n";
             } else if (entry++ != leaveOut) {
-                AddBackupEntry(texts.first, texts.second, s.source, s.destination, s.options);
+                AddBackupEntry(texts.first, texts.second, s.source, s.destination, s.options, facts);
             }
         }
         return texts;
@@ -233,6 +246,18 @@ TEST(SavedScript, RemovalKeepsWhatTheUserTypedIntoTheSummary)
         {"a script line that reads like a summary line", la + c + a, la + lc + la, 0, std::nullopt,
          la + c + a, la + lc + la},
         {"the entry after such a line", la + c + a, la + lc + la, 2, 1, la + c, la + lc},
+        // A copy of an entry's line typed or pasted into the list: which of
+        // the equal lines is the copy cannot be told, so neither is taken.
+        {"a copy pasted as the first line", a + b + c, lc + la + lb + lc, 0, std::nullopt, a + b + c,
+         lc + la + lb + lc},
+        {"the line it copies", a + b + c, lc + la + lb + lc, 4, std::nullopt, a + b + c, lc + la + lb + lc},
+        {"the other entries beside such a copy", a + b + c, lc + la + lb + lc, 1, 0, b + c, lc + lb + lc},
+        {"the same pair added twice, the first", a + a, la + la, 0, 0, a, la},
+        {"the same pair added twice, the second", a + a, la + la, 1, 1, a, la},
+        // Only an entry with a pause has a pause note.
+        {"a typed pause note after an entry without one", a + c, la + kNote + "\r\n" + lc, 1, std::nullopt,
+         a + c, la + kNote + "\r\n" + lc},
+        {"that entry keeps the typed note", a + c, la + kNote + "\r\n" + lc, 0, 0, c, kNote + "\r\n" + lc},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

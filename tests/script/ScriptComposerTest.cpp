@@ -74,13 +74,31 @@ TEST(ScriptComposer, EntriesFollowEachOtherWithoutBlankLines)
     EXPECT_EQ(summary, "C:\\a  --->  D:\\b\r\nC:\\a  --->  D:\\b\r\n");
 }
 
-TEST(ScriptComposer, TextsWithoutAFinalLineBreakAreAppendedToDirectly)
+// A script whose last line has no line break (a file saved by Notepad) keeps
+// that line as it is, and the entry starts below it. Text typed at the end of
+// the summary stays in front of the next summary line.
+TEST(ScriptComposer, AnEntryStartsOnALineOfItsOwn)
 {
-    std::string script = "REM typed";
-    std::string summary = "my note";
-    AddBackupEntry(script, summary, "s", "d", TCopyOptions{});
-    EXPECT_EQ(script, "REM typedXCOPY \"s\" \"d\"\r\n");
-    EXPECT_EQ(summary, "my notes  --->  d\r\n");
+    struct Case {
+        const char* name;
+        std::string before, after;
+    };
+    const std::string entry = "XCOPY \"s\" \"d\"\r\n";
+    const Case cases[] = {
+        {"a remark without a line break", "REM end", "REM end\r\n" + entry},
+        {"an entry without a line break", "XCOPY \"a\" \"b\" /I", "XCOPY \"a\" \"b\" /I\r\n" + entry},
+        {"a line break", "REM end\r\n", "REM end\r\n" + entry},
+        {"a blank last line", "REM end\r\n\r\n", "REM end\r\n\r\n" + entry},
+        {"empty", "", entry},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string script = c.before;
+        std::string summary = "my note";
+        AddBackupEntry(script, summary, "s", "d", TCopyOptions{});
+        EXPECT_EQ(script, c.after);
+        EXPECT_EQ(summary, "my notes  --->  d\r\n");
+    }
 }
 
 TEST(ScriptComposer, ClearEmptiesBothAndTheNextEntryStartsAtTheBeginning)
