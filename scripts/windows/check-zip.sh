@@ -110,6 +110,18 @@ holds "$(utf16 'ホルミナ')" || fail "the version block does not name ホル�
 version_utf16=$(printf '%s' "$version" | sed 's/[.]/\\./g; s/\(\\\.\|[^\\]\)/\1\\x00/g')
 LC_ALL=C grep -q -a -P -- "$version_utf16" "$exe" || fail "the version block does not carry the zip's version $version"
 
+# The icon as the program file carries it, each image found by its header:
+# 16 and 32 pixels in 16 colours, 24 and 48 in 32-bit colour (a bitmap's
+# header gives twice the height: colour and mask), 256 as a PNG with alpha.
+le32() { printf '\\x%02x\\x%02x\\x00\\x00' $(($1 % 256)) $(($1 / 256)); }
+for image in 16:4 24:32 32:4 48:32; do
+  size=${image%:*} bits=${image#*:}
+  LC_ALL=C grep -q -a -P -- "\\x28\\x00\\x00\\x00$(le32 "$size")$(le32 $((2 * size)))\\x01\\x00$(printf '\\x%02x' "$bits")\\x00" "$exe" ||
+    fail "horumina.exe has no $size-pixel icon image of $bits bits"
+done
+LC_ALL=C grep -q -a -P -- 'IHDR\x00\x00\x01\x00\x00\x00\x01\x00\x08\x06' "$exe" ||
+  fail "horumina.exe has no 256-pixel icon image (PNG with alpha)"
+
 # Only the system's own folders on the path: the DLLs must come from the zip.
 export WINEPATH=""
 (cd "$(dirname "$exe")" && wine "$exe" >"$work/horumina.log" 2>&1) &
