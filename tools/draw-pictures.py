@@ -9,7 +9,8 @@ sizes that Windows asks for at higher DPI and in Explorer's bigger views,
 MAINICON.ico also carries 24, 48 and 256 pixel images in full colour with
 alpha, drawn at each size from the same mug described as shapes (not scaled
 up from the pixel art, which would blur or block it); the 256-pixel image is
-stored as a PNG inside the ICO, as Windows expects. The batch-file mark
+stored as a PNG inside the ICO, as Windows expects. The windows carry the
+24 and 48 pixel images too (MAINICON-24.png, MAINICON-48.png). The batch-file mark
 (batchmark.jpg) is a 31 x 28 JPEG. Only the Python standard library is used, so the pictures can
 be redrawn on any machine that builds the program; every output is
 byte-for-byte reproducible. The program shows the mark's decoded pixels,
@@ -555,9 +556,14 @@ def encode_jpeg(pixels, quality):
 def main():
     out = pathlib.Path(__file__).resolve().parent.parent / "pictures"
     mug32, mug24, mug16 = parse(MUG_32, 32), parse(MUG_24, 24), parse(MUG_16, 16)
+    tile24, tile48 = on_tile(mug24), draw_mug(48)
     (out / "MAINICON.png").write_bytes(encode_png_4bit(mug32))
+    # The window's icon beside the 32-pixel one, for the title bar and the
+    # task bar at 150 %, which Windows would otherwise stretch from 32 pixels.
+    (out / "MAINICON-24.png").write_bytes(encode_png_rgba(tile24))
+    (out / "MAINICON-48.png").write_bytes(encode_png_rgba(tile48))
     (out / "MAINICON.ico").write_bytes(encode_ico([
-        (mug16, "4bit"), (on_tile(mug24), "rgba"), (mug32, "4bit"), (draw_mug(48), "rgba"), (draw_mug(256), "png")]))
+        (mug16, "4bit"), (tile24, "rgba"), (mug32, "4bit"), (tile48, "rgba"), (draw_mug(256), "png")]))
     (out / "batchmark.jpg").write_bytes(encode_jpeg(draw_mark(), quality=95))
 
 

@@ -163,6 +163,9 @@ TEST_F(MainWindowTest, EveryControlHasItsNamePlaceSizeAndStartText)
     }
     EXPECT_EQ(Form1->size(), QSize(792, 566));
     EXPECT_EQ(Form1->windowIcon().isNull(), false);
+    // Drawn at each size the title bar and task bar ask for up to 150 %.
+    const QList<QSize> drawn{{32, 32}, {24, 24}, {48, 48}};
+    EXPECT_EQ(Form1->windowIcon().availableSizes(), drawn);
     // The chooser has no icon of its own and shows the program's.
     EXPECT_EQ(Form3->windowIcon().pixmap(32).toImage(), Form1->windowIcon().pixmap(32).toImage());
 }
