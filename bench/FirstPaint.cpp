@@ -12,11 +12,45 @@
 #include <sstream>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace horumina::bench {
 
 namespace {
+
+#ifdef _WIN32
+
+// Milliseconds since Windows created this process. The launcher's clock is
+// not this process's (under wine the bench runs on the host and takes the
+// time itself when the report arrives), so the launch time is not read.
+double sinceKernelStart()
+{
+    FILETIME created{}, exited{}, kernel{}, user{}, now{};
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return -1;
+    GetSystemTimePreciseAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) {
+        return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                                   t.dwLowDateTime);
+    };
+    return (ticks(now) - ticks(created)) / 1e4;  // 100 ns steps
+}
+
+double monotonicNow()
+{
+    return 0;
+}
+
+double launchedAtMs()
+{
+    return -1;
+}
+
+#else
 
 double monotonicNow()
 {
@@ -62,6 +96,8 @@ double launchedAtMs()
     }
     return -1;
 }
+
+#endif
 
 class FirstPaintFilter : public QObject {
 public:

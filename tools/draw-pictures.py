@@ -3,9 +3,15 @@
 
     python3 tools/draw-pictures.py
 
-The application icon (MAINICON.png, MAINICON.ico) is 16-colour pixel art in
-the classic 16-colour Windows palette; the batch-file mark (batchmark.jpg) is
-a 31 x 28 JPEG. Only the Python standard library is used, so the pictures can
+The application icon is 16-colour pixel art in the classic 16-colour Windows
+palette at 16 and 32 pixels (MAINICON.png is the 32-pixel one). For the
+sizes that Windows asks for at higher DPI and in Explorer's bigger views,
+MAINICON.ico also carries 24, 48 and 256 pixel images in full colour with
+alpha, drawn at each size from the same mug described as shapes (not scaled
+up from the pixel art, which would blur or block it); the 256-pixel image is
+stored as a PNG inside the ICO, as Windows expects. The windows carry the
+24 and 48 pixel images too (MAINICON-24.png, MAINICON-48.png). The batch-file mark
+(batchmark.jpg) is a 31 x 28 JPEG. Only the Python standard library is used, so the pictures can
 be redrawn on any machine that builds the program; every output is
 byte-for-byte reproducible. The program shows the mark's decoded pixels,
 pictures/batchmark.png: after redrawing it, write that file again with
@@ -92,6 +98,165 @@ MUG_16 = """
 .....KKKKKKK....
 ................
 """
+
+# The same mug at 24 x 24, for the title bar and the small views at 150 %.
+# Drawn by hand like the 16-pixel one: at this size shapes sampled from the
+# outline below lose the handle's opening and half the outlines.
+MUG_24 = """
+........................
+...........KKKK.........
+.......KKK.KWWWWK.KKK...
+......KWWWKWWWWWWKWWWK..
+.....KWWWWWWWWWWWWWWWK..
+.....KWWWWWWWWWWWWWSWK..
+.....KWWWWWWWWWWWWSWWK..
+......KWWWWWWWWWWWWSWK..
+......KWWWSYWWWSYYWSWK..
+....KKKKWSYYWWSYYYWSWK..
+...KYYYKYWYYYWSYYYOWSK..
+..KYOOKKYWYYYYYYYYOWSK..
+..KYOK.KYWYYYYYYYYOWSK..
+..KYOK.KYWYYYYYYYYOSK...
+..KYOK.KYWYYYWYYYYOOK...
+..KYOK.KYWYYYYYYWYOOK...
+..KYOK.KYWYYYYWYYYOOK...
+..KYOK.KYWYWYYYYYYOOK...
+..KYOK.KYWYYYYYYYYOOK...
+..KYOOKKYWYYYYYYYYOOK...
+...KYYYKYWYYYYYYYYOOK...
+....KKKKOOOOOOOOOOOOK...
+.......KYYYYYYYYYYYOK...
+........KKKKKKKKKKKK....
+"""
+
+
+# The same mug as shapes, for the full-colour sizes. Coordinates are those of
+# the 32 x 32 drawing above (one unit is one of its pixels, x to the right, y
+# down), so every part sits where the pixel art has it; each size is sampled
+# from these shapes afresh. Distances are signed: negative inside a shape.
+
+def box_distance(x, y, left, top, right, bottom, radius):
+    """Signed distance to a box with rounded corners."""
+    cx, cy = (left + right) / 2, (top + bottom) / 2
+    qx = abs(x - cx) - (right - left) / 2 + radius
+    qy = abs(y - cy) - (bottom - top) / 2 + radius
+    outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
+    return outside + min(max(qx, qy), 0.0) - radius
+
+
+def circle_distance(x, y, cx, cy, radius):
+    return math.hypot(x - cx, y - cy) - radius
+
+
+def handle_distance(x, y):
+    # A ring: the handle's outline with the hole at column 9 cut out.
+    return max(box_distance(x, y, 5, 13, 12, 26, 3), -box_distance(x, y, 9, 16, 10, 23, 0.5))
+
+
+def handle_hole_distance(x, y):
+    return box_distance(x, y, 9, 16, 10, 23, 0.5)
+
+
+def body_distance(x, y):
+    return box_distance(x, y, 10, 10, 28, 30, 1.5)
+
+
+def foam_distance(x, y):
+    # Three heads over the rim, the foam running down the right side of the
+    # mug and one drip into the beer.
+    return min(circle_distance(x, y, 11.5, 7.5, 4.5),
+               circle_distance(x, y, 17.5, 7.0, 5.0),
+               circle_distance(x, y, 23.5, 7.5, 4.5),
+               box_distance(x, y, 8.5, 7.0, 28.0, 12.6, 2.0),
+               box_distance(x, y, 24.6, 7.0, 28.0, 17.5, 1.5),
+               circle_distance(x, y, 17.3, 13.6, 1.4),
+               circle_distance(x, y, 14.7, 12.6, 1.0))
+
+
+BUBBLES = [(17.5, 18.5), (22.5, 19.5), (19.5, 21.5), (15.5, 22.5)]
+
+
+def mug_colour(x, y, line):
+    """The colour at one point of the mug's picture, None for the ground.
+
+    line: the width of the black outlines, in units of the 32-pixel drawing."""
+    colour = None
+    handle = handle_distance(x, y)
+    if handle < 0:
+        if handle > -line:
+            colour = PALETTE[0]
+        else:
+            # The inner side of the handle is in shadow.
+            colour = PALETTE[3] if handle_hole_distance(x, y) < line + 1 else PALETTE[11]
+    body = body_distance(x, y)
+    if body < 0:
+        if body > -line:
+            colour = PALETTE[0]
+        elif x >= 25 or 27 <= y < 28:
+            colour = PALETTE[3]  # the far side and the thick glass bottom
+        elif 12 <= x < 13 and 14 <= y < 27:
+            colour = PALETTE[15]  # light on the glass
+        elif any(circle_distance(x, y, bx, by, 0.55) < 0 for (bx, by) in BUBBLES):
+            colour = PALETTE[15]
+        else:
+            colour = PALETTE[11]
+    foam = foam_distance(x, y)
+    if foam < 0:
+        if foam > -line and body > -line:
+            colour = PALETTE[0]  # the foam has an outline against the ground only
+        elif foam_distance(x + 0.9, y + 0.9) > -line:
+            colour = PALETTE[7]  # shade along the foam's lower right edges
+        else:
+            colour = PALETTE[15]
+    return colour
+
+
+TILE_RADIUS = 4  # the ground's rounded corners, in units of the 32-pixel drawing
+
+
+def tile_coverage(size, samples):
+    """How much of each pixel the rounded ground covers, 0 to 255."""
+    unit = size / 32
+    return [[round(255 * sum(box_distance((px + (sx + 0.5) / samples) / unit, (py + (sy + 0.5) / samples) / unit,
+                                          0, 0, 32, 32, TILE_RADIUS) < 0
+                             for sy in range(samples) for sx in range(samples)) / samples ** 2)
+             for px in range(size)] for py in range(size)]
+
+
+def on_tile(pixels):
+    """A palette drawing as RGBA rows on the rounded ground."""
+    coverage = tile_coverage(len(pixels), 6)
+    return [[PALETTE[index] + (alpha,) if alpha else (0, 0, 0, 0) for index, alpha in zip(row, alphas)]
+            for row, alphas in zip(pixels, coverage)]
+
+
+def draw_mug(size):
+    """The icon at size x size pixels: straight (not premultiplied) RGBA rows.
+
+    The dark blue ground is a tile with rounded corners; its corners and every
+    edge of the drawing are smoothed by sampling each pixel several times."""
+    unit = size / 32
+    line = max(0.85, 1 / unit)  # never thinner than one pixel
+    samples = 3 if size > 64 else 6
+    rows = []
+    for py in range(size):
+        row = []
+        for px in range(size):
+            r = g = b = a = 0
+            for sy in range(samples):
+                for sx in range(samples):
+                    x = (px + (sx + 0.5) / samples) / unit
+                    y = (py + (sy + 0.5) / samples) / unit
+                    if box_distance(x, y, 0, 0, 32, 32, TILE_RADIUS) >= 0:
+                        continue
+                    colour = mug_colour(x, y, line) or PALETTE[4]
+                    r, g, b, a = r + colour[0], g + colour[1], b + colour[2], a + 1
+            if a:
+                row.append((round(r / a), round(g / a), round(b / a), round(255 * a / samples ** 2)))
+            else:
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    return rows
 
 # The batch-file mark: a small window with a cogwheel in it (31 x 28).
 MARK_W, MARK_H = 31, 28
@@ -191,13 +356,50 @@ def ico_image_4bit(pixels):
     return header + palette + bytes(colour) + mask
 
 
+def encode_png_rgba(pixels):
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)  # filter: none
+        for rgba in row:
+            raw.extend(rgba)
+    h, w = len(pixels), len(pixels[0])
+    return (b"\x89PNG\r\n\x1a\n"
+            + png_chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+            + png_chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+            + png_chunk(b"IEND", b""))
+
+
+def ico_image_rgba(pixels):
+    """One full-colour icon image: BITMAPINFOHEADER, BGRA rows, mask.
+
+    The alpha channel decides; the mask marks the fully clear pixels for
+    whatever still reads the mask alone."""
+    h, w = len(pixels), len(pixels[0])
+    mask_stride = ((w + 31) // 32) * 4
+    colour, mask = bytearray(), bytearray()
+    for row in reversed(pixels):  # bitmaps run bottom-up
+        for (r, g, b, a) in row:
+            colour.extend((b, g, r, a))
+        bits = bytearray(mask_stride)
+        for x, rgba in enumerate(row):
+            if rgba[3] == 0:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask.extend(bits)
+    header = struct.pack("<IiiHHIIiiII", 40, w, 2 * h, 1, 32, 0, len(colour) + len(mask), 0, 0, 0, 0)
+    return header + bytes(colour) + bytes(mask)
+
+
 def encode_ico(images):
+    """images: (pixels, kind) pairs; kind is "4bit", "rgba" or "png"."""
     entries, blobs = b"", b""
     offset = 6 + 16 * len(images)
-    for pixels in images:
-        blob = ico_image_4bit(pixels)
+    for pixels, kind in images:
+        blob = {"4bit": ico_image_4bit, "rgba": ico_image_rgba, "png": encode_png_rgba}[kind](pixels)
         size = len(pixels)
-        entries += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(blob), offset + len(blobs))
+        colours, bits = (16, 4) if kind == "4bit" else (0, 32)
+        # A size of 256 is written as 0: the field is one byte.
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, colours, 0, 1, bits, len(blob),
+                               offset + len(blobs))
         blobs += blob
     return struct.pack("<HHH", 0, 1, len(images)) + entries + blobs
 
@@ -353,9 +555,15 @@ def encode_jpeg(pixels, quality):
 
 def main():
     out = pathlib.Path(__file__).resolve().parent.parent / "pictures"
-    mug32, mug16 = parse(MUG_32, 32), parse(MUG_16, 16)
+    mug32, mug24, mug16 = parse(MUG_32, 32), parse(MUG_24, 24), parse(MUG_16, 16)
+    tile24, tile48 = on_tile(mug24), draw_mug(48)
     (out / "MAINICON.png").write_bytes(encode_png_4bit(mug32))
-    (out / "MAINICON.ico").write_bytes(encode_ico([mug32, mug16]))
+    # The window's icon beside the 32-pixel one, for the title bar and the
+    # task bar at 150 %, which Windows would otherwise stretch from 32 pixels.
+    (out / "MAINICON-24.png").write_bytes(encode_png_rgba(tile24))
+    (out / "MAINICON-48.png").write_bytes(encode_png_rgba(tile48))
+    (out / "MAINICON.ico").write_bytes(encode_ico([
+        (mug16, "4bit"), (tile24, "rgba"), (mug32, "4bit"), (tile48, "rgba"), (draw_mug(256), "png")]))
     (out / "batchmark.jpg").write_bytes(encode_jpeg(draw_mark(), quality=95))
 
 

@@ -3,8 +3,9 @@
 # (once, cached outside the checkout), then the program and every suite
 # cross-built with mingw-w64 against it and run under wine: the suites on the
 # offscreen platform, the program itself in a real window on a virtual
-# display, and the zip a user downloads in a fresh prefix. The 32-bit build of
-# the plain parts is compiled too (this machine cannot run 32-bit code).
+# display, its start-up against a floor program, and the zip a user
+# downloads in a fresh prefix. The 32-bit build of the plain parts is
+# compiled too (this machine cannot run 32-bit code).
 # Safe to run again: installs only what is missing, reuses the build folders.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -39,6 +40,12 @@ trap stop_wine EXIT
 echo "wine ready after $((SECONDS - started)) s"
 HOME=$win64/wine-home ctest --test-dir "$win64" --output-on-failure -j "$jobs"
 stop_wine
+
+# Start-up against the floor, both as Windows programs under wine, timed by
+# the native build's bench (the native suites have built it already).
+cmake -S . -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$top/build" --target StartupBench
+bash scripts/windows/startup-bench.sh "$win64" "$top/build/bench/StartupBench"
 
 bash scripts/windows/check-real-window.sh "$win64/bin" "$win64/real-window" "$win64/real-window.png"
 bash scripts/windows/check-zip.sh "$win64"/horumina-*-win64.zip "$win64/zip-check"

@@ -41,6 +41,58 @@ grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$top/LICENSES/gcc-mingw-w64-copyright.t
 grep -q 'winpthreads' "$top/LICENSES/mingw-w64-copyright.txt" || fail "no licence for libwinpthread-1.dll"
 grep -q 'apt-get source qt6-base=' "$top/LICENSES/README.txt" || fail "LICENSES/README.txt does not say where Qt's source is"
 
+# The readme as Japanese freeware has it, section by section (a heading is a
+# line underlined with dashes): each section there, holding what a user
+# looks for in it.
+section() {  # HEADING FILE: the lines of that section, CR removed
+  tr -d '\r' <"$2" | awk -v heading="$1" '
+    /^-+$/ && NR > 1 { if (inside) exit; inside = (previous == heading); previous = ""; next }
+    { if (inside && previous != "") print previous; previous = $0 }
+    END { if (inside && previous != "") print previous }'
+}
+needs() {  # HEADING TEXT...: the readme has the section, holding every TEXT
+  local heading=$1 body
+  shift
+  body=$(section "$heading" "$top/readme.txt")
+  [ -n "$body" ] || fail "readme.txt has no section $heading"
+  for text in "$@"; do
+    grep -qF -- "$text" <<<"$body" || fail "readme.txt: $heading does not say $text"
+  done
+}
+needs 動作環境 'Windows 10 または Windows 11'
+needs 免責 無保証 自分の責任
+needs 'ダウンロードした zip について' SmartScreen プロパティ 許可する ブロックの解除
+needs 削除のしかた レジストリ
+needs ライセンス 'LICENSES\horumina.txt' MIT
+# The unpacking example names the folder the zip really unpacks into.
+folder=$(realpath --relative-to="$target" "$top" | sed 's|/|\\|g; s|^[.]$||')
+needs 起動のしかた "${folder:+\\$folder}\\horumina.exe"
+# The newest entry of the history comes first: the zip's version and a date.
+history=$(section 更新履歴 "$top/readme.txt" | grep -m1 .)
+version=$(basename "$zip" .zip | sed -n 's/^horumina-\(.*\)-win64$/\1/p')
+grep -qE "^[0-9]{4}/[0-9]{2}/[0-9]{2} +${version//./\\.}\$" <<<"$history" ||
+  fail "the history's first entry is \"$history\", not the date and version $version"
+
+# The licences' guide in Japanese, the English kept below it, and naming a
+# library built into the DLLs exactly when its own texts are in them.
+guide=$top/LICENSES/README.txt
+grep -q 'ライセンス' "$guide" || fail "LICENSES/README.txt is not in Japanese"
+grep -q 'Where the Qt source comes from' "$guide" || fail "LICENSES/README.txt lost its English part"
+while IFS='|' read -r library marker; do
+  named=no shipped=no
+  grep -qw -- "$library" "$guide" && named=yes
+  find "$top" -iname '*.dll' -exec env LC_ALL=C grep -l -a -F -- "$marker" {} + | grep -q . && shipped=yes
+  [ "$named" = "$shipped" ] || fail "LICENSES/README.txt names $library: $named; in the DLLs: $shipped"
+done <<'EOF_LIBRARIES'
+zlib|inflate 1.
+PCRE2|quantifier does not follow a repeatable item
+libpng|libpng version 1.
+libjpeg|Not a JPEG file: starts with
+FreeType|autofitter
+HarfBuzz|HB_OPTIONS
+md4c|Aborted from enter_block() callback.
+EOF_LIBRARIES
+
 # The program file as Windows reads it before running a line of it: a
 # manifest (Common Controls 6, Windows 10/11, per-monitor DPI v2), a header
 # that older Windows refuse, and a version block naming the product with the
@@ -53,11 +105,22 @@ holds 'Microsoft.Windows.Common-Controls' || fail "no Common Controls 6 in the m
 holds '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' || fail "the manifest names no supported Windows"
 holds 'PerMonitorV2' || fail "the manifest declares no per-monitor DPI awareness"
 holds "$(utf16 'ホルミナ')" || fail "the version block does not name ホルミナ"
-version=$(basename "$zip" .zip | sed -n 's/^horumina-\(.*\)-win64$/\1/p')
 # An ASCII text in UTF-16 holds NUL bytes, which no shell string can: a
 # pattern of its bytes instead.
 version_utf16=$(printf '%s' "$version" | sed 's/[.]/\\./g; s/\(\\\.\|[^\\]\)/\1\\x00/g')
 LC_ALL=C grep -q -a -P -- "$version_utf16" "$exe" || fail "the version block does not carry the zip's version $version"
+
+# The icon as the program file carries it, each image found by its header:
+# 16 and 32 pixels in 16 colours, 24 and 48 in 32-bit colour (a bitmap's
+# header gives twice the height: colour and mask), 256 as a PNG with alpha.
+le32() { printf '\\x%02x\\x%02x\\x00\\x00' $(($1 % 256)) $(($1 / 256)); }
+for image in 16:4 24:32 32:4 48:32; do
+  size=${image%:*} bits=${image#*:}
+  LC_ALL=C grep -q -a -P -- "\\x28\\x00\\x00\\x00$(le32 "$size")$(le32 $((2 * size)))\\x01\\x00$(printf '\\x%02x' "$bits")\\x00" "$exe" ||
+    fail "horumina.exe has no $size-pixel icon image of $bits bits"
+done
+LC_ALL=C grep -q -a -P -- 'IHDR\x00\x00\x01\x00\x00\x00\x01\x00\x08\x06' "$exe" ||
+  fail "horumina.exe has no 256-pixel icon image (PNG with alpha)"
 
 # Only the system's own folders on the path: the DLLs must come from the zip.
 export WINEPATH=""

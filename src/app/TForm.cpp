@@ -10,11 +10,18 @@
 namespace {
 
 // The program's icon, decoded once and shared by every window (reading it
-// anew for each window cost every start a second decoding).
+// anew for each window cost every start a second decoding). Beside the
+// 32-pixel picture the 24- and 48-pixel ones, drawn for those sizes: the
+// title bar and the task bar at 150 % ask for them, and a picture scaled up
+// from 32 pixels is blurred.
 QIcon ProgramIcon()
 {
-    if (QGuiApplication::windowIcon().isNull())
-        QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/MAINICON.png")));
+    if (QGuiApplication::windowIcon().isNull()) {
+        QIcon icon(QStringLiteral(":/pictures/MAINICON.png"));
+        icon.addFile(QStringLiteral(":/pictures/MAINICON-24.png"));
+        icon.addFile(QStringLiteral(":/pictures/MAINICON-48.png"));
+        QGuiApplication::setWindowIcon(icon);
+    }
     return QGuiApplication::windowIcon();
 }
 

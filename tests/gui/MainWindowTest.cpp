@@ -11,13 +11,16 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QtEndian>
 
 #include <filesystem>
 #include <fstream>
@@ -160,6 +163,9 @@ TEST_F(MainWindowTest, EveryControlHasItsNamePlaceSizeAndStartText)
     }
     EXPECT_EQ(Form1->size(), QSize(792, 566));
     EXPECT_EQ(Form1->windowIcon().isNull(), false);
+    // Drawn at each size the title bar and task bar ask for up to 150 %.
+    const QList<QSize> drawn{{32, 32}, {24, 24}, {48, 48}};
+    EXPECT_EQ(Form1->windowIcon().availableSizes(), drawn);
     // The chooser has no icon of its own and shows the program's.
     EXPECT_EQ(Form3->windowIcon().pixmap(32).toImage(), Form1->windowIcon().pixmap(32).toImage());
 }
@@ -220,6 +226,68 @@ TEST_F(MainWindowTest, TheMarkShowsTheJpegAsDrawn)
         for (int x = 0; x < drawn.width(); ++x)
             if (shown.pixel(x, y) != drawn.pixel(x, y))
                 FAIL() << "the mark differs from batchmark.jpg first at (" << x << ", " << y << ")";
+}
+
+// The program file's icon as Windows chooses from it: the 16-colour pictures
+// at 16 and 32 pixels, and for the sizes of higher DPI and Explorer's bigger
+// views full-colour ones with alpha (the 256-pixel one stored as PNG, as
+// Windows expects it). Each must decode to the mug on its dark blue ground.
+TEST(ProgramIconTest, CarriesEverySizeWindowsAsksFor)
+{
+    QFile file(QStringLiteral(HORUMINA_PICTURES_DIR "/MAINICON.ico"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray ico = file.readAll();
+    const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(ico.constData() + at); };
+    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(ico.constData() + at); };
+    struct Image {
+        int size;
+        int bits;
+        bool png;
+    };
+    const std::vector<Image> expected{
+        {16, 4, false}, {24, 32, false}, {32, 4, false}, {48, 32, false}, {256, 32, true}};
+    ASSERT_GE(ico.size(), 6 + 16 * qsizetype(expected.size()));
+    ASSERT_EQ(u16(0), 0);
+    ASSERT_EQ(u16(2), 1) << "not an icon file";
+    ASSERT_EQ(u16(4), expected.size());
+
+    QBuffer buffer(const_cast<QByteArray*>(&ico));
+    QImageReader reader(&buffer, "ico");
+    ASSERT_EQ(reader.imageCount(), int(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const Image& e = expected[i];
+        SCOPED_TRACE(e.size);
+        const qsizetype entry = 6 + 16 * qsizetype(i);
+        // One byte each for width and height: 256 is written as 0.
+        EXPECT_EQ(quint8(ico[entry]), e.size % 256);
+        EXPECT_EQ(quint8(ico[entry + 1]), e.size % 256);
+        EXPECT_EQ(u16(entry + 6), e.bits);
+        const quint32 length = u32(entry + 8), offset = u32(entry + 12);
+        ASSERT_LE(qsizetype(offset) + qsizetype(length), ico.size());
+        EXPECT_EQ(ico.mid(offset, 8) == QByteArray("\x89PNG\r\n\x1a\n", 8), e.png);
+
+        ASSERT_TRUE(reader.jumpToImage(int(i)));
+        const QImage image = reader.read();
+        ASSERT_EQ(image.size(), QSize(e.size, e.size)) << reader.errorString().toStdString();
+        // Points of the 32-pixel drawing: left of the handle (the ground), in
+        // the beer, in the foam; then the outermost corner.
+        const auto at = [&](double x, double y) {
+            return image.pixel(int(x * e.size / 32), int(y * e.size / 32));
+        };
+        EXPECT_EQ(at(0.5, 16.5), qRgb(0x00, 0x00, 0x80));
+        EXPECT_EQ(at(20.5, 24.5), qRgb(0xFF, 0xFF, 0x00));
+        EXPECT_EQ(at(13.5, 5.5), qRgb(0xFF, 0xFF, 0xFF));
+        if (e.bits == 32) {
+            EXPECT_LT(qAlpha(image.pixel(0, 0)), 128) << "the ground's corners are not rounded off";
+        } else {
+            EXPECT_EQ(qAlpha(image.pixel(0, 0)), 255);
+            std::set<QRgb> colours;
+            for (int y = 0; y < e.size; ++y)
+                for (int x = 0; x < e.size; ++x)
+                    colours.insert(image.pixel(x, y));
+            EXPECT_LE(colours.size(), 16u);
+        }
+    }
 }
 
 TEST_F(MainWindowTest, StartValues)
