@@ -1,0 +1,81 @@
+// The texts of 予約: the task scheduler's failures and the plans it refuses.
+
+#include "errors/Errors.h"
+
+#include <cstdio>
+
+namespace horumina {
+
+namespace {
+
+std::string hexCode(std::uint32_t code)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(code));
+    return text;
+}
+
+std::string schedulerMessage(std::uint32_t code, std::string_view systemMessage)
+{
+    std::string message = "タスク スケジューラの操作に失敗しました。";
+    // The system's messages end in a full stop and a line break of their own.
+    std::string text(systemMessage);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    if (!text.empty())
+        message += "\n" + text;
+    if (code != 0)
+        message += (text.empty() ? "\nエラー " : " (") + hexCode(code) + (text.empty() ? "" : ")");
+    return message;
+}
+
+std::string planMessage(ESchedulePlanError::Reason reason, std::string_view path, std::string_view subject,
+                        std::size_t entry)
+{
+    using Reason = ESchedulePlanError::Reason;
+    const std::string file(path);
+    const std::string name(subject);
+    switch (reason) {
+    case Reason::Missing: return "ファイル " + file + " がありません。先に作成で保存してください";
+    case Reason::AsksEveryRun:
+        return std::to_string(entry) + " 番目の項目「" + name +
+               "」はファイルを作成する前に確認メッセージを出す (/P) ため、" + file +
+               " は予約できません。予約中は答える人がいません";
+    case Reason::VariableInPath:
+        return "パス " + file + " の %" + name +
+               "% はタスク スケジューラが環境変数として読み替えるため、予約できません。"
+               "フォルダ名かファイル名を変えてください";
+    case Reason::VariableInProgram:
+        return "ホルミナのパス " + file + " の %" + name +
+               "% はタスク スケジューラが環境変数として読み替えるため、予約できません。"
+               "ホルミナを別のフォルダに置いてください";
+    case Reason::LogNotOurs:
+        return "ログのファイル " + name +
+               " はホルミナが作ったものではないため、置き換えません。予約するには、"
+               "このファイルの名前を変えるか、別のフォルダに移してください";
+    }
+    return file;
+}
+
+}  // namespace
+
+EScheduleError::EScheduleError(std::uint32_t code, std::string_view systemMessage)
+    : Exception(schedulerMessage(code, systemMessage)), code_(code)
+{
+}
+
+EScheduleError::EScheduleError(std::string message) : Exception(std::move(message)) {}
+
+EScheduleError EScheduleError::Unavailable()
+{
+    return EScheduleError(
+        std::string("予約は Windows のタスク スケジューラで実行するため、この環境では使えません"));
+}
+
+ESchedulePlanError::ESchedulePlanError(Reason reason, std::string_view path, std::string_view subject,
+                                       std::size_t entry)
+    : Exception(planMessage(reason, path, subject, entry)), reason_(reason)
+{
+}
+
+}  // namespace horumina

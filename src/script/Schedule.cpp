@@ -1,0 +1,154 @@
+#include "script/Schedule.h"
+
+#include "errors/Errors.h"
+#include "platform/Platform.h"
+#include "script/AmbiguousPath.h"
+#include "script/ComposerForm.h"
+#include "script/SavedScript.h"
+#include "script/SavedScriptFile.h"
+#include "script/ScheduleLog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace horumina {
+
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The lines of a text, their CR LF (or a lone LF) cut off.
+std::vector<std::string_view> linesOf(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+// Whether a line that is no entry of ours still runs XCOPY with /P: a
+// hand-written "xcopy a b /s/p" asks as much as one of ours would.
+bool handWrittenXcopyAsks(std::string_view line)
+{
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t' || line.front() == '@'))
+        line.remove_prefix(1);
+    std::string_view command = line.substr(0, line.find_first_of(" \t/\""));
+    if (!equalsIgnoringCase(command, "xcopy") && !equalsIgnoringCase(command, "xcopy.exe"))
+        return false;
+    bool quoted = false;
+    for (std::size_t i = command.size(); i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (!quoted && line[i] == '/' && i + 1 < line.size() &&
+                 (line[i + 1] == 'p' || line[i + 1] == 'P')) {
+            const char after = i + 2 < line.size() ? line[i + 2] : ' ';
+            if (after == ' ' || after == '\t' || after == '/')
+                return true;
+        }
+    }
+    return false;
+}
+
+void refuseAskingEntries(const std::string& scriptPath, std::string_view bytes)
+{
+    const ScriptTextReading reading = ReadScriptText(bytes);
+    // A file that the window would not open is still read line by line for
+    // hand-written XCOPY lines; its text is then shown as it stands.
+    const std::vector<std::string_view> lines = linesOf(reading.refusal ? bytes : reading.scriptText);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (const std::optional<ComposedLine> composed = ReadComposedLine(lines[i])) {
+            if (composed->options.CheckBox6)
+                throw ESchedulePlanError(ESchedulePlanError::Reason::AsksEveryRun, scriptPath,
+                                         SummaryLineOf(*composed), i + 1);
+        } else if (handWrittenXcopyAsks(lines[i])) {
+            throw ESchedulePlanError(ESchedulePlanError::Reason::AsksEveryRun, scriptPath, lines[i], i + 1);
+        }
+    }
+}
+
+class UnavailableTaskScheduler final : public TTaskScheduler {
+public:
+    bool Available() const override { return false; }
+    TScheduledTask Find(const std::string&) override { throw EScheduleError::Unavailable(); }
+    void Register(const std::string&, const TSchedule&) override { throw EScheduleError::Unavailable(); }
+    void Remove(const std::string&) override { throw EScheduleError::Unavailable(); }
+};
+
+}  // namespace
+
+std::string ScheduleLogPath(std::string_view scriptPath)
+{
+    std::string path(scriptPath);
+    if (path.size() >= 4 && equalsIgnoringCase(std::string_view(path).substr(path.size() - 4), ".bat"))
+        path.resize(path.size() - 4);
+    return path + ".log";
+}
+
+std::optional<std::string> VariableInPath(std::string_view path)
+{
+    // Every stretch between two "%" is tried, not only the pairs read from
+    // the left: after a "%" that starts no variable, the next one may.
+    for (std::size_t open = path.find('%'); open != std::string_view::npos;) {
+        const std::size_t close = path.find('%', open + 1);
+        if (close == std::string_view::npos)
+            break;
+        const std::string_view name = path.substr(open + 1, close - open - 1);
+        if (!name.empty() && platform::IsEnvironmentVariable(name))
+            return std::string(name);
+        open = close;
+    }
+    return std::nullopt;
+}
+
+std::string ScheduleLogMarkerBytes()
+{
+    return platform::EncodeCp932(kScheduleLogMarker).bytes;
+}
+
+bool IsScheduleLog(std::string_view bytes)
+{
+    return bytes.starts_with(ScheduleLogMarkerBytes());
+}
+
+void CheckSchedulablePlan(const std::string& scriptPath)
+{
+    using Reason = ESchedulePlanError::Reason;
+    RefuseAmbiguousPath(scriptPath);
+    const platform::ReadResult script = platform::ReadFileUpTo(scriptPath, kMaxScriptFileBytes);
+    if (!IsBatchFileName(scriptPath) || script.status != platform::ReadResult::Status::Ok)
+        throw ESchedulePlanError(Reason::Missing, scriptPath, scriptPath);
+    if (const std::optional<std::string> name = VariableInPath(scriptPath))
+        throw ESchedulePlanError(Reason::VariableInPath, scriptPath, *name);
+    refuseAskingEntries(scriptPath, script.bytes);
+
+    const std::string logPath = ScheduleLogPath(scriptPath);
+    if (platform::PathExists(logPath)) {
+        // A log of ours never grows past its cap and its last lines.
+        const platform::ReadResult log =
+            platform::ReadFileUpTo(logPath, kScheduleLogCapBytes + kScheduleLogTailBytes);
+        if (log.status != platform::ReadResult::Status::Ok || !IsScheduleLog(log.bytes))
+            throw ESchedulePlanError(Reason::LogNotOurs, scriptPath, logPath);
+    }
+}
+
+std::unique_ptr<TTaskScheduler> SystemTaskScheduler()
+{
+    return std::make_unique<UnavailableTaskScheduler>();
+}
+
+}  // namespace horumina
