@@ -38,9 +38,9 @@ std::string planMessage(ESchedulePlanError::Reason reason, std::string_view path
     switch (reason) {
     case Reason::Missing: return "ファイル " + file + " がありません。先に作成で保存してください";
     case Reason::AsksEveryRun:
-        return std::to_string(entry) + " 番目の項目「" + name +
-               "」はファイルを作成する前に確認メッセージを出す (/P) ため、" + file +
-               " は予約できません。予約中は答える人がいません";
+        return file + " の " + std::to_string(entry) + " 行目の項目「" + name +
+               "」はファイルを作成する前に確認メッセージを出す (/P) ため、予約できません。"
+               "予約した実行では、確認に答える人がいません";
     case Reason::VariableInPath:
         return "パス " + file + " の %" + name +
                "% はタスク スケジューラが環境変数として読み替えるため、予約できません。"
