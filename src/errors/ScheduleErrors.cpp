@@ -78,4 +78,28 @@ ESchedulePlanError::ESchedulePlanError(Reason reason, std::string_view path, std
 {
 }
 
+std::string ScheduledRunCutLine(std::size_t capBytes)
+{
+    return "ホルミナ: ログが " + std::to_string(capBytes >> 20) +
+           " MiB に達したため、ここから先の出力はログに書いていません (実行は続けています)";
+}
+
+std::string ScheduledRunEndLine(ScheduledRunEnd end, std::string_view when, std::uint32_t code,
+                                std::string_view detail)
+{
+    const std::string at(when);
+    switch (end) {
+    case ScheduledRunEnd::Exited:
+        return "ホルミナ: " + at + " に終わりました。終了コード " + std::to_string(code);
+    case ScheduledRunEnd::Repeating:
+        return "ホルミナ: 同じ出力を繰り返すだけになったため (答えを待つ質問など)、" + at + " に止めました";
+    case ScheduledRunEnd::TimeLimit: return "ホルミナ: 制限時間を過ぎたため、" + at + " に止めました";
+    case ScheduledRunEnd::NotStarted:
+        return "ホルミナ: cmd を開始できなかったため、実行しませんでした (エラー " + std::to_string(code) +
+               ")";
+    case ScheduledRunEnd::Refused: return "ホルミナ: 実行しませんでした。" + std::string(detail);
+    }
+    return {};
+}
+
 }  // namespace horumina
