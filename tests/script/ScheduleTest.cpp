@@ -340,3 +340,53 @@ TEST(SystemTaskScheduler, TouchesNothingUntilAsked)
               std::string::npos);
 #endif
 }
+
+TEST(ScheduleOfTaskXml, ReadsBackWhatWasRegistered)
+{
+    std::vector<TSchedule> schedules = {
+        at(ScheduleKind::Daily, 0, 0),
+        at(ScheduleKind::Daily, 23, 59),
+        at(ScheduleKind::Weekly, 6, 7, {false, true, false, true, false, true, false}),
+        at(ScheduleKind::AtLogon, 22, 0),
+    };
+    TSchedule quiet = at(ScheduleKind::Daily, 1, 2);
+    quiet.runWhenMissed = false;
+    quiet.runOnBattery = false;
+    schedules.push_back(quiet);
+    for (TSchedule s : schedules) {
+        SCOPED_TRACE(TaskXml(input(s)));
+        if (s.kind == ScheduleKind::AtLogon) {
+            // No time of its own: the window's stays.
+            s.hour = 22;
+            s.minute = 0;
+        }
+        EXPECT_EQ(ScheduleOfTaskXml(TaskXml(input(s))), s);
+    }
+    // As the system gives a task back: laid out, days written "<Monday />".
+    const std::string system = R"(<?xml version="1.0" encoding="UTF-16"?>
+<Task version="1.2" xmlns="http://schemas.microsoft.com/windows/2004/02/mit/task">
+  <Triggers>
+    <CalendarTrigger>
+      <StartBoundary>2026-12-03T21:30:00+09:00</StartBoundary>
+      <ScheduleByWeek>
+        <DaysOfWeek>
+          <Monday />
+          <Sunday />
+        </DaysOfWeek>
+        <WeeksInterval>1</WeeksInterval>
+      </ScheduleByWeek>
+    </CalendarTrigger>
+  </Triggers>
+  <Settings>
+    <DisallowStartIfOnBatteries>true</DisallowStartIfOnBatteries>
+    <StartWhenAvailable>true</StartWhenAvailable>
+  </Settings>
+</Task>)";
+    TSchedule expected = at(ScheduleKind::Weekly, 21, 30, {true, true, false, false, false, false, false});
+    expected.runOnBattery = false;
+    EXPECT_EQ(ScheduleOfTaskXml(system), expected);
+    // Wine keeps no trigger: the schedule is unknown, not "never".
+    EXPECT_EQ(ScheduleOfTaskXml("<Task><Triggers /><Settings><StartWhenAvailable>true</StartWhenAvailable>"
+                                "</Settings></Task>"),
+              std::nullopt);
+}
