@@ -234,7 +234,9 @@ std::optional<int> ScheduledRunFromCommandLine(int argc, char** argv)
     if (argc < 2 || std::string_view(argv[1]) != kScheduledRunSwitch)
         return std::nullopt;
     const std::vector<std::string> arguments = platform::CommandLineArguments(argc, argv);
-    if (arguments.size() != 3)
+    // Where there is no task scheduler of the system's, nothing starts the
+    // program this way, and there is no cmd to run a batch file with.
+    if (arguments.size() != 3 || !platform::HasTaskScheduler())
         return static_cast<int>(kScheduledRunNotStarted);
     return static_cast<int>(RunScheduledPlan(arguments[2]).result);
 }
