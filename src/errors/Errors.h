@@ -10,6 +10,7 @@
 // written once, here (UTF-8).
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -167,6 +168,55 @@ private:
     Reason reason_;
     std::size_t line_;
 };
+
+// The system's task scheduler refused or failed a call of 予約, or there is
+// none. Carries the system's code (an HRESULT on Windows; 0 where there is
+// none) and shows the system's own message for it.
+class EScheduleError : public Exception {
+public:
+    EScheduleError(std::uint32_t code, std::string_view systemMessage);
+    // Where the system has no task scheduler of its own (Linux).
+    static EScheduleError Unavailable();
+    std::uint32_t code() const noexcept { return code_; }
+
+private:
+    explicit EScheduleError(std::string message);
+    std::uint32_t code_ = 0;
+};
+
+// A batch file that must not be left to run unattended, and why. Nothing was
+// registered when it is raised.
+class ESchedulePlanError : public Exception {
+public:
+    enum class Reason {
+        Missing,            // no existing batch file at the path (`subject`: the path)
+        AsksEveryRun,       // an entry copies with /P (`subject`: the entry's summary line, `entry` from 1)
+        VariableInPath,     // the path holds %NAME% of a variable (`subject`: NAME)
+        VariableInProgram,  // the program's own path does (`subject`: NAME)
+        LogNotOurs,  // the log's name is taken by a file the program did not make (`subject`: its path)
+    };
+    ESchedulePlanError(Reason reason, std::string_view path, std::string_view subject, std::size_t entry = 0);
+    Reason reason() const noexcept { return reason_; }
+
+private:
+    Reason reason_;
+};
+
+// How a scheduled run ended, as the last line of its log says.
+enum class ScheduledRunEnd {
+    Exited,      // cmd ended on its own, with its exit code
+    Repeating,   // nothing but the same output again: stopped
+    TimeLimit,   // past the run's time limit: stopped
+    NotStarted,  // cmd could not be started (the system's error code)
+    Refused,     // the plan may not run unattended (`detail`: why)
+};
+
+// The lines of a scheduled run's log (UTF-8, without line breaks): the note
+// where the log stops taking output, and the last line. `when` is the local
+// time of day.
+std::string ScheduledRunCutLine(std::size_t capBytes);
+std::string ScheduledRunEndLine(ScheduledRunEnd end, std::string_view when, std::uint32_t code,
+                                std::string_view detail = {});
 
 // The question before an opened file replaces entries that were not saved.
 std::string UnsavedWorkQuestion();

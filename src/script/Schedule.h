@@ -17,10 +17,10 @@ enum class ScheduleKind { None, Daily, Weekly, AtLogon };
 
 struct TSchedule {
     ScheduleKind kind = ScheduleKind::None;
-    int hour = 22;  // 0..23, for Daily and Weekly
-    int minute = 0;  // 0..59
+    int hour = 22;                   // 0..23, for Daily and Weekly
+    int minute = 0;                  // 0..59
     std::array<bool, 7> weekdays{};  // Sunday first; for Weekly, at least one
-    bool runWhenMissed = true;  // a run missed while the PC was off comes at the next start
+    bool runWhenMissed = true;       // a run missed while the PC was off comes at the next start
     bool runOnBattery = true;
     bool operator==(const TSchedule&) const = default;
 };
@@ -30,7 +30,7 @@ struct TSchedule {
 // rather than show a wrong one.
 struct TScheduledTask {
     bool registered = false;
-    std::optional<TSchedule> schedule;  // as registered, where it can be read back
+    std::optional<TSchedule> schedule;   // as registered, where it can be read back
     std::optional<std::string> nextRun;  // local time, "2026/12/13 22:00"
     std::optional<std::string> lastRun;
     std::optional<std::uint32_t> lastResult;  // the last run's exit code
@@ -54,6 +54,20 @@ public:
 // Where a scheduled run leaves its output: "<name>.log" beside the batch
 // file, replaced at each run.
 std::string ScheduleLogPath(std::string_view scriptPath);
+
+// The name of the first variable that a "%NAME%" of `path` names, where the
+// task scheduler would put that variable's value in its place; none for a
+// path that reaches the program as it is ("50%off", "%%", "%none%").
+std::optional<std::string> VariableInPath(std::string_view path);
+
+// Whether a file's first bytes mark it as a log that a scheduled run made:
+// only such a file is ever replaced by the next run.
+bool IsScheduleLog(std::string_view bytes);
+
+// The schedule of a task's XML as the scheduler gives it back: its trigger
+// and its settings; none when it holds no trigger that this program writes
+// (wine keeps no trigger).
+std::optional<TSchedule> ScheduleOfTaskXml(std::string_view xml);
 
 // Refuses, with a message that says why, a batch file that must not run
 // unattended: one that asks on every run, one whose path the scheduler would

@@ -1,0 +1,304 @@
+#include "script/Schedule.h"
+
+#include "errors/Errors.h"
+#include "platform/Platform.h"
+#include "script/AmbiguousPath.h"
+#include "script/ComposerForm.h"
+#include "script/SavedScript.h"
+#include "script/SavedScriptFile.h"
+#include "script/ScheduleLog.h"
+#include "script/TaskXml.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <vector>
+
+namespace horumina {
+
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The lines of a text, their CR LF (or a lone LF) cut off.
+std::vector<std::string_view> linesOf(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+// Whether a line that is no entry of ours still runs XCOPY with /P: a
+// hand-written "xcopy a b /s/p" asks as much as one of ours would.
+bool handWrittenXcopyAsks(std::string_view line)
+{
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t' || line.front() == '@'))
+        line.remove_prefix(1);
+    std::string_view command = line.substr(0, line.find_first_of(" \t/\""));
+    if (!equalsIgnoringCase(command, "xcopy") && !equalsIgnoringCase(command, "xcopy.exe"))
+        return false;
+    bool quoted = false;
+    for (std::size_t i = command.size(); i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (!quoted && line[i] == '/' && i + 1 < line.size() &&
+                 (line[i + 1] == 'p' || line[i + 1] == 'P')) {
+            const char after = i + 2 < line.size() ? line[i + 2] : ' ';
+            if (after == ' ' || after == '\t' || after == '/')
+                return true;
+        }
+    }
+    return false;
+}
+
+void refuseAskingEntries(const std::string& scriptPath, std::string_view bytes)
+{
+    const ScriptTextReading reading = ReadScriptText(bytes);
+    // A file that the window would not open is still read line by line for
+    // hand-written XCOPY lines; its text is then shown as it stands.
+    const std::vector<std::string_view> lines = linesOf(reading.refusal ? bytes : reading.scriptText);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (const std::optional<ComposedLine> composed = ReadComposedLine(lines[i])) {
+            if (composed->options.CheckBox6)
+                throw ESchedulePlanError(ESchedulePlanError::Reason::AsksEveryRun, scriptPath,
+                                         SummaryLineOf(*composed), i + 1);
+        } else if (handWrittenXcopyAsks(lines[i])) {
+            throw ESchedulePlanError(ESchedulePlanError::Reason::AsksEveryRun, scriptPath, lines[i], i + 1);
+        }
+    }
+}
+
+class UnavailableTaskScheduler final : public TTaskScheduler {
+public:
+    bool Available() const override { return false; }
+    TScheduledTask Find(const std::string&) override { throw EScheduleError::Unavailable(); }
+    void Register(const std::string&, const TSchedule&) override { throw EScheduleError::Unavailable(); }
+    void Remove(const std::string&) override { throw EScheduleError::Unavailable(); }
+};
+
+[[noreturn]] void raise(const platform::TaskSchedulerFailure& failure)
+{
+    throw EScheduleError(failure.code, failure.message);
+}
+
+std::string taskName(const std::string& scriptPath)
+{
+    return TaskName(scriptPath, platform::PathIdentity(scriptPath));
+}
+
+class SystemScheduler final : public TTaskScheduler {
+public:
+    bool Available() const override { return platform::HasTaskScheduler(); }
+
+    TScheduledTask Find(const std::string& scriptPath) override
+    {
+        platform::StoredTask stored;
+        platform::TaskSchedulerFailure failure;
+        if (!platform::FindTask(kTaskFolderName, taskName(scriptPath), stored, failure))
+            raise(failure);
+        TScheduledTask task;
+        task.registered = stored.found;
+        if (!stored.found)
+            return task;
+        task.schedule = ScheduleOfTaskXml(stored.xml);
+        task.nextRun = stored.nextRun;
+        task.lastRun = stored.lastRun;
+        task.lastResult = stored.lastResult;
+        return task;
+    }
+
+    void Register(const std::string& scriptPath, const TSchedule& schedule) override
+    {
+        CheckSchedulablePlan(scriptPath);
+        TaskXmlInput input;
+        input.schedule = schedule;
+        input.scriptPath = scriptPath;
+        input.programPath = platform::ProgramPath();
+        if (const std::optional<std::string> name = VariableInPath(input.programPath))
+            throw ESchedulePlanError(ESchedulePlanError::Reason::VariableInProgram, input.programPath, *name);
+        input.userId = platform::SignedInUser();
+        const std::time_t now = std::time(nullptr);
+        std::tm today{};
+#ifdef _WIN32
+        localtime_s(&today, &now);
+#else
+        localtime_r(&now, &today);
+#endif
+        input.year = today.tm_year + 1900;
+        input.month = today.tm_mon + 1;
+        input.day = today.tm_mday;
+        platform::TaskSchedulerFailure failure;
+        if (!platform::RegisterTaskXml(kTaskFolderName, taskName(scriptPath), TaskXml(input), failure))
+            raise(failure);
+    }
+
+    void Remove(const std::string& scriptPath) override
+    {
+        platform::TaskSchedulerFailure failure;
+        if (!platform::DeleteTask(kTaskFolderName, taskName(scriptPath), failure))
+            raise(failure);
+    }
+};
+
+// The text of the first element of that name, its entities read; none when
+// there is no such element. Enough for reading back a task of ours.
+std::optional<std::string> elementText(std::string_view xml, std::string_view name)
+{
+    const std::string open = "<" + std::string(name);
+    for (std::size_t at = xml.find(open); at != std::string_view::npos; at = xml.find(open, at + 1)) {
+        const std::size_t after = at + open.size();
+        if (after >= xml.size() || (xml[after] != '>' && xml[after] != ' ' && xml[after] != '/'))
+            continue;
+        const std::size_t tagEnd = xml.find('>', after);
+        if (tagEnd == std::string_view::npos)
+            return std::nullopt;
+        if (xml[tagEnd - 1] == '/')
+            return std::string();
+        const std::size_t close = xml.find("</" + std::string(name) + ">", tagEnd);
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        std::string text;
+        const std::string_view raw = xml.substr(tagEnd + 1, close - tagEnd - 1);
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] != '&') {
+                text += raw[i];
+                continue;
+            }
+            static const std::pair<std::string_view, char> kEntities[] = {
+                {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+            bool known = false;
+            for (const auto& [entity, c] : kEntities)
+                if (raw.substr(i).starts_with(entity)) {
+                    text += c;
+                    i += entity.size() - 1;
+                    known = true;
+                    break;
+                }
+            if (!known)
+                text += raw[i];
+        }
+        return text;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TSchedule> ScheduleOfTaskXml(std::string_view xml)
+{
+    TSchedule schedule;
+    if (elementText(xml, "LogonTrigger")) {
+        schedule.kind = ScheduleKind::AtLogon;
+    } else if (elementText(xml, "CalendarTrigger")) {
+        const std::optional<std::string> start = elementText(xml, "StartBoundary");
+        // "2026-12-13T22:00:00", perhaps with a zone after it.
+        const auto digits = [&](std::size_t at) {
+            const char a = (*start)[at], b = (*start)[at + 1];
+            return a >= '0' && a <= '9' && b >= '0' && b <= '9' ? (a - '0') * 10 + (b - '0') : -1;
+        };
+        if (!start || start->size() < 16 || (*start)[10] != 'T' || (*start)[13] != ':')
+            return std::nullopt;
+        schedule.hour = digits(11);
+        schedule.minute = digits(14);
+        if (schedule.hour < 0 || schedule.hour > 23 || schedule.minute < 0 || schedule.minute > 59)
+            return std::nullopt;
+        if (elementText(xml, "ScheduleByWeek")) {
+            schedule.kind = ScheduleKind::Weekly;
+            static constexpr const char* kDays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                     "Thursday", "Friday", "Saturday"};
+            for (std::size_t d = 0; d < 7; ++d)
+                schedule.weekdays[d] = elementText(xml, kDays[d]).has_value();
+        } else if (elementText(xml, "ScheduleByDay")) {
+            schedule.kind = ScheduleKind::Daily;
+        } else {
+            return std::nullopt;
+        }
+    } else {
+        // The scheduler kept no trigger that it gives back (wine keeps none).
+        return std::nullopt;
+    }
+    schedule.runWhenMissed = elementText(xml, "StartWhenAvailable").value_or("false") == "true";
+    // Both battery flags are written together; the one that keeps a run from
+    // starting decides.
+    schedule.runOnBattery = elementText(xml, "DisallowStartIfOnBatteries").value_or("true") != "true";
+    return schedule;
+}
+
+std::string ScheduleLogPath(std::string_view scriptPath)
+{
+    std::string path(scriptPath);
+    if (path.size() >= 4 && equalsIgnoringCase(std::string_view(path).substr(path.size() - 4), ".bat"))
+        path.resize(path.size() - 4);
+    return path + ".log";
+}
+
+std::optional<std::string> VariableInPath(std::string_view path)
+{
+    // Every stretch between two "%" is tried, not only the pairs read from
+    // the left: after a "%" that starts no variable, the next one may.
+    for (std::size_t open = path.find('%'); open != std::string_view::npos;) {
+        const std::size_t close = path.find('%', open + 1);
+        if (close == std::string_view::npos)
+            break;
+        const std::string_view name = path.substr(open + 1, close - open - 1);
+        if (!name.empty() && platform::IsEnvironmentVariable(name))
+            return std::string(name);
+        open = close;
+    }
+    return std::nullopt;
+}
+
+std::string ScheduleLogMarkerBytes()
+{
+    return platform::EncodeCp932(kScheduleLogMarker).bytes;
+}
+
+bool IsScheduleLog(std::string_view bytes)
+{
+    return bytes.starts_with(ScheduleLogMarkerBytes());
+}
+
+void CheckSchedulablePlan(const std::string& scriptPath)
+{
+    using Reason = ESchedulePlanError::Reason;
+    RefuseAmbiguousPath(scriptPath);
+    const platform::ReadResult script = platform::ReadFileUpTo(scriptPath, kMaxScriptFileBytes);
+    if (!IsBatchFileName(scriptPath) || script.status != platform::ReadResult::Status::Ok)
+        throw ESchedulePlanError(Reason::Missing, scriptPath, scriptPath);
+    if (const std::optional<std::string> name = VariableInPath(scriptPath))
+        throw ESchedulePlanError(Reason::VariableInPath, scriptPath, *name);
+    refuseAskingEntries(scriptPath, script.bytes);
+
+    const std::string logPath = ScheduleLogPath(scriptPath);
+    if (platform::PathExists(logPath)) {
+        // A log of ours never grows past its cap and its last lines.
+        const platform::ReadResult log =
+            platform::ReadFileUpTo(logPath, kScheduleLogCapBytes + kScheduleLogTailBytes);
+        if (log.status != platform::ReadResult::Status::Ok || !IsScheduleLog(log.bytes))
+            throw ESchedulePlanError(Reason::LogNotOurs, scriptPath, logPath);
+    }
+}
+
+std::unique_ptr<TTaskScheduler> SystemTaskScheduler()
+{
+    if (!platform::HasTaskScheduler())
+        return std::make_unique<UnavailableTaskScheduler>();
+    return std::make_unique<SystemScheduler>();
+}
+
+}  // namespace horumina
