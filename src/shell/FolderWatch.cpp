@@ -2,6 +2,9 @@
 
 #include "shell/WindowText.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace horumina::shell {
 
 FolderWatch::FolderWatch(ShellTreeModel& model, WatchedTree& tree, QObject* parent)
@@ -39,14 +42,26 @@ void FolderWatch::follow(const ShellFolder* folder)
     if (!watched.isEmpty())
         watcher_.removePaths(watched);
     folder_.clear();
+    followed_.reset();
+    above_.clear();
     if (!enabled_ || !folder || folder->isVirtual() || !IsText(folder->path))
         return;
     folder_ = PathText(folder->path);
+    followed_ = *folder;
     watcher_.addPath(folder_);
+    // A folder's own watch sees a deletion but not a rename; the folder
+    // above sees both.
+    const QDir above = QFileInfo(folder_).dir();
+    if (above != QDir(folder_) && watcher_.addPath(above.path()))
+        above_ = above.path();
 }
 
-void FolderWatch::changed()
+void FolderWatch::changed(const QString& path)
 {
+    // Above, only the followed folder's own going matters: the changes of
+    // its neighbours would read it again for nothing.
+    if (path == above_ && followed_ && FolderExists(*followed_))
+        return;
     if (!burst_.isActive())
         firstUnhandledChange_.start();
     if (firstUnhandledChange_.elapsed() < 250)

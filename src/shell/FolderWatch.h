@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -46,13 +47,14 @@ public:
     void setEnabled(bool on);
     bool enabled() const { return enabled_; }
     // Follows `folder` from now on (none for null, a virtual folder or a
-    // path that is no text, which no watch could name).
+    // path that is no text, which no watch could name): what changes in it,
+    // and its own rename or deletion.
     void follow(const ShellFolder* folder);
     // The folder followed ("" when none).
     QString folder() const { return folder_; }
 
 private:
-    void changed();
+    void changed(const QString& path);
     void refresh();
     void finish();
     void collect(const QModelIndex& index);
@@ -61,6 +63,8 @@ private:
     WatchedTree& tree_;
     bool enabled_ = false;
     QString folder_;
+    std::optional<ShellFolder> followed_;
+    QString above_;  // the folder above it, watched for a rename
     QFileSystemWatcher watcher_;
     QTimer burst_;
     QElapsedTimer firstUnhandledChange_;

@@ -378,6 +378,39 @@ TEST_F(ShellControlsTest, WatchListsWhatAnotherProcessDoesInTheSelectedFolder)
     EXPECT_EQ(quiet.WatchedFolder(), QString());
 }
 
+TEST_F(ShellControlsTest, WatchGivesTheSelectedFolderItsButtonAndNoticesItsRename)
+{
+    TShellTreeView tree;
+    tree.SetAutoRefresh(true);
+    setUpTree(tree);
+    tree.resize(300, 400);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    const QPersistentModelIndex b = child(tree, top(tree), QStringLiteral("b"));
+    select(tree, b);
+    tree.grab();  // drawn, the row answers that it has no subfolders
+    ASSERT_FALSE(tree.model()->hasChildren(b));
+
+    ASSERT_TRUE(fs::create_directory(desktop + "/b/made"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        tree.grab();
+        return tree.model()->hasChildren(b);
+    }));
+
+    QString vanished;
+    QObject::connect(&tree, &TShellTreeView::Change, [&] { vanished = tree.VanishedPath(); });
+    changes = 0;
+    fs::rename(desktop + "/b", desktop + "/renamed");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree.currentIndex() == top(tree); }));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(vanished, q(Join(desktop, "b")));
+    EXPECT_EQ(tree.WatchedFolder(), q(desktop));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QStringList listed = children(tree, top(tree));
+        return listed.contains(QStringLiteral("renamed")) && !listed.contains(QStringLiteral("b"));
+    }));
+}
+
 // Another program adds, deletes and renames many folders at once in the
 // watched folder: the tree ends up listing exactly what is on disk, keeps the
 // selection and what is expanded below, and tells the view nothing false.
