@@ -140,8 +140,7 @@ EUnreadableNameError::EUnreadableNameError(std::string_view shownPath)
 EBrokenCharacterError::EBrokenCharacterError(char32_t character)
     : Exception("文字 " + codeOf(character) +
                 " は対になっていないサロゲート (壊れた文字) のため使えません。"
-                "入力し直してください"),
-      character_(character)
+                "入力し直してください")
 {
 }
 

@@ -100,10 +100,6 @@ public:
 class EBrokenCharacterError : public Exception {
 public:
     explicit EBrokenCharacterError(char32_t character);
-    char32_t character() const noexcept { return character_; }
-
-private:
-    char32_t character_;
 };
 
 // A folder whose path the system gives in bytes that are no UTF-8 text (a
@@ -151,12 +147,6 @@ public:
         LineTooLong,    // past cmd's 8,191 characters
     };
     EScriptOpenError(Reason reason, std::string_view path, std::size_t line = 0);
-    Reason reason() const noexcept { return reason_; }
-    std::size_t line() const noexcept { return line_; }
-
-private:
-    Reason reason_;
-    std::size_t line_;
 };
 
 // The question before an opened file replaces entries that were not saved.

@@ -32,7 +32,7 @@ std::string openMessage(EScriptOpenError::Reason reason, std::string_view path, 
 }  // namespace
 
 EScriptOpenError::EScriptOpenError(Reason reason, std::string_view path, std::size_t line)
-    : Exception(openMessage(reason, path, line)), reason_(reason), line_(line)
+    : Exception(openMessage(reason, path, line))
 {
 }
 
