@@ -414,6 +414,15 @@ TEST_F(ShellControlsTest, WatchGivesTheSelectedFolderItsButtonAndNoticesItsRenam
 // Another program adds, deletes and renames many folders at once in the
 // watched folder: the tree ends up listing exactly what is on disk, keeps the
 // selection and what is expanded below, and tells the view nothing false.
+// "f1000", "f1001"... Appended, not prefixed: GCC 12 takes a prefix inserted
+// into a string for an overlapping copy (-Wrestrict).
+std::string burstName(int i, char prefix = 'f')
+{
+    std::string name(1, prefix);
+    name += std::to_string(1000 + i);
+    return name;
+}
+
 TEST_F(ShellControlsTest, WatchAfterABurstListsExactlyWhatIsOnDisk)
 {
     static QStringList complaints;
@@ -422,7 +431,7 @@ TEST_F(ShellControlsTest, WatchAfterABurstListsExactlyWhatIsOnDisk)
         [](QtMsgType, const QMessageLogContext&, const QString& m) { complaints << m; });
     const fs::path burst = fs::path(desktop) / "burst";
     for (int i = 0; i < 200; ++i)
-        fs::create_directories(burst / ("f" + std::to_string(1000 + i)));
+        fs::create_directories(burst / burstName(i));
     fs::create_directories(burst / "f1010" / "kept inside");
     fs::create_directories(burst / "f1020" / "gone inside");
     TShellTreeView tree;
@@ -437,15 +446,15 @@ TEST_F(ShellControlsTest, WatchAfterABurstListsExactlyWhatIsOnDisk)
         changes = 0;
 
         for (int i = 0; i < 200; i += 3) {
-            const fs::path folder = burst / ("f" + std::to_string(1000 + i));
+            const fs::path folder = burst / burstName(i);
             if (i % 2)
-                fs::rename(folder, burst / ("r" + std::to_string(1000 + i)));
+                fs::rename(folder, burst / burstName(i, 'r'));
             else
                 fs::remove_all(folder);
         }
         fs::remove_all(burst / "f1020");
         for (int i = 0; i < 40; ++i)
-            fs::create_directory(burst / ("f" + std::to_string(1000 + i) + "a"));
+            fs::create_directory(burst / (burstName(i) + "a"));
 
         QStringList onDisk;
         for (const fs::directory_entry& entry : fs::directory_iterator(burst))
