@@ -132,7 +132,8 @@ public:
 
 // A saved batch file that cannot be opened again. Nothing of the window has
 // changed when it is raised. `line` (from 1) names the line at fault where
-// the fault lies inside the text.
+// the fault lies inside the text; `limit` is the figure that a file too large
+// (bytes, a whole number of MiB) or a line too long (characters) passed.
 class EScriptOpenError : public Exception {
 public:
     enum class Reason {
@@ -144,9 +145,9 @@ public:
         NotShiftJis,    // bytes that code page 932 does not define
         NotSameBytes,   // a character that would be saved as other bytes
         LoneLineBreak,  // a CR or LF alone, which the window would make CR LF
-        LineTooLong,    // past cmd's 8,191 characters
+        LineTooLong,    // past the characters that cmd reads of a line
     };
-    EScriptOpenError(Reason reason, std::string_view path, std::size_t line = 0);
+    EScriptOpenError(Reason reason, std::string_view path, std::size_t line = 0, std::size_t limit = 0);
 };
 
 // The question before an opened file replaces entries that were not saved.
