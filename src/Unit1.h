@@ -22,6 +22,8 @@
 
 #include "app/Controls.h"
 #include "app/TForm.h"
+#include "app/TMemo.h"
+#include "app/TOpenDialog.h"
 #include "script/CopyOptions.h"
 
 #include <QCheckBox>
