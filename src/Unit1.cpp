@@ -198,6 +198,7 @@ TForm1::TForm1()
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     OpenScriptDialog = new TOpenDialog(this);
+    CommandLines = &horumina::SystemCommandLines();
     OpenScriptDialog->setObjectName(QStringLiteral("OpenScriptDialog"));
     OpenScriptDialog->Title = QStringLiteral("バッチファイルを開く");
     OpenScriptDialog->Filters = {QStringLiteral("バッチファイル (*.bat *.BAT)"), QStringLiteral("すべてのファイル (*)")};
@@ -333,11 +334,11 @@ void TForm1::Button8Click(QObject*)
     const std::string name = utf8(Edit1->text());
     horumina::CheckScriptPathParts(utf16(scriptFolder), utf16(Edit1->text()),
                                    horumina::EPathCharacterError::Action::TrialRun);
-    auto destination = std::make_shared<horumina::TrialRunFolder>(utf8(Edit3->text()));
+    auto destination = std::make_shared<horumina::TrialRunFolder>(utf8(Edit3->text()), *CommandLines);
     RepeatUntilDone(this, std::chrono::milliseconds(100), [destination](std::chrono::milliseconds waited) {
         return destination->OpenWhenReady(waited);
     });
-    horumina::StartTrialRun(horumina::ComposeScriptPath(folder, name), *destination);
+    horumina::StartTrialRun(horumina::ComposeScriptPath(folder, name), *destination, *CommandLines);
 }
 
 void TForm1::ShellTreeView1Change(QObject*)

@@ -37,6 +37,9 @@
 
 class TShellComboBox;
 class TShellTreeView;
+namespace horumina {
+class TCommandLines;
+}
 
 class TForm1 : public TForm {
     Q_OBJECT
@@ -84,6 +87,9 @@ public:
     TShellTreeView* ShellTreeView1;
     TOpenDialog* OpenDialog1;
     TOpenDialog* OpenScriptDialog;  // バッチファイルを開く of the summary's menu
+    // Where 確認 sends its command lines: the system's unless a test gives
+    // the window its own.
+    horumina::TCommandLines* CommandLines;
 
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);

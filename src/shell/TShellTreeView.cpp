@@ -15,6 +15,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 using horumina::shell::FolderKind;
 using horumina::shell::ShellFolder;
@@ -181,6 +182,11 @@ void TShellTreeView::SetAutoRefresh(bool on)
 void TShellTreeView::SetRightClickSelect(bool on)
 {
     rightClickSelect_ = on;
+}
+
+void TShellTreeView::SetFolderOpener(std::function<void(const ShellFolder&)> open)
+{
+    openFolder_ = std::move(open);
 }
 
 QModelIndex TShellTreeView::selectedIndex() const
@@ -393,7 +399,7 @@ void TShellTreeView::showMenuFor(const QModelIndex& index, const QPoint& globalP
 
     QAction* chosen = menu.exec(globalPos);
     if (chosen == open)
-        horumina::shell::OpenInFileManager(folder);
+        openFolder_(folder);
     else if (chosen == rename && target.isValid())
         edit(target);
 }

@@ -48,6 +48,9 @@ public:
     void SetUseShellImages(bool use);   // folder icons; an open folder when selected
     void SetAutoRefresh(bool on);       // watch the selected folder
     void SetRightClickSelect(bool on);  // the menu acts on the right-clicked folder
+    // What the menu's 開く does with a folder: OpenInFileManager unless a
+    // test gives the tree its own.
+    void SetFolderOpener(std::function<void(const horumina::shell::ShellFolder&)> open);
 
     // The selected folder's path: a drive root with its final separator, a
     // virtual folder's display name, the desktop directory for the Desktop.
@@ -114,6 +117,7 @@ private:
     bool filled_ = false;
     TShellObjectTypes objectTypes_ = otFolders;
     bool rightClickSelect_ = false;
+    std::function<void(const horumina::shell::ShellFolder&)> openFolder_ = horumina::shell::OpenInFileManager;
     QPersistentModelIndex lastSelected_;
     QString vanishedPath_;
     horumina::shell::FolderWatch watch_;

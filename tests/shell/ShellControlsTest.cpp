@@ -53,7 +53,6 @@ protected:
     void TearDown() override
     {
         horumina::shell::SetErrorSink({});
-        horumina::shell::SetOpenFolderHookForTesting({});
         QApplication::processEvents();
     }
 
@@ -521,8 +520,9 @@ TEST_F(ShellControlsTest, ExpandButtonsOnlyWhereSubfoldersExist)
 TEST_F(ShellControlsTest, RightClickMenuActsOnThatFolderAndMovesNoSelection)
 {
     std::vector<std::string> launched;
-    horumina::shell::SetOpenFolderHookForTesting([&](const std::string& path) { launched.push_back(path); });
     TShellTreeView tree;
+    tree.SetFolderOpener(
+        [&](const horumina::shell::ShellFolder& folder) { launched.push_back(folder.path); });
     tree.SetRightClickSelect(true);
     setUpTree(tree);
     tree.resize(300, 400);
