@@ -8,6 +8,17 @@ else()
   target_compile_options(horumina_settings INTERFACE -Wall -Wextra)
 endif()
 
+# CI turns warnings into errors for our own code. Qt's and GoogleTest's
+# headers come in as system headers, so only what we write can fail a build.
+option(HORUMINA_WERROR "Fail the build on a warning in the project's own code" OFF)
+if(HORUMINA_WERROR)
+  if(MSVC)
+    target_compile_options(horumina_settings INTERFACE /WX)
+  else()
+    target_compile_options(horumina_settings INTERFACE -Werror)
+  endif()
+endif()
+
 if(WIN32)
   target_compile_definitions(horumina_settings INTERFACE
     UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)

@@ -10,7 +10,8 @@ export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
 run_all() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # Warnings fail the run: our own code builds without any.
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHORUMINA_WERROR=ON >/dev/null
   # First, so that a slip of form fails the run in seconds, not after the builds.
   echo "== format and shell scripts"
   cmake --build build --target format-check shellcheck

@@ -3,7 +3,7 @@
 #include "Startup.h"
 #include "Unit1.h"
 #include "app/Application.h"
-#include "app/Opening.h"
+#include "app/ProgramArguments.h"
 #include "script/ScheduledRun.h"
 
 int main(int argc, char** argv)

@@ -2,8 +2,10 @@
 
 #include "Unit3.h"
 #include "app/Application.h"
+#include "app/FileDropTarget.h"
 #include "app/Look.h"
-#include "app/Opening.h"
+#include "app/MessageBoxes.h"
+#include "app/RepeatUntilDone.h"
 #include "errors/Errors.h"
 #include "script/NewFolder.h"
 #include "script/PathCharacters.h"
@@ -70,8 +72,8 @@ void fitToText(QLabel* label)
         label->resize(label->sizeHint().width(), label->height());
 }
 
-QLineEdit* edit(QWidget* parent, const char* name, const QString& text, const QString& accessibleName,
-                int left, int top, int width, int height)
+QLineEdit* makeField(QWidget* parent, const char* name, const QString& text, const QString& accessibleName,
+                     int left, int top, int width, int height)
 {
     auto* e = Place(new QLineEdit(text, parent), name, left, top, width, height);
     // No length limit: a longer paste must not be cut without a word.
@@ -131,7 +133,7 @@ TForm1::TForm1()
 
     Button1 = MakeButton(this, "Button1", QStringLiteral("作成"), 720, 432, 49, 25);
     Button1->setFont(UiFont(16));
-    Edit1 = edit(this, "Edit1", QStringLiteral("backup"), QStringLiteral("作成するファイル名"), 168, 40, 201, 20);
+    Edit1 = makeField(this, "Edit1", QStringLiteral("backup"), QStringLiteral("作成するファイル名"), 168, 40, 201, 20);
     ShellComboBox1 = Place(new TShellComboBox(this), "ShellComboBox1", 16, 40, 153, 22);
     SetFieldColour(ShellComboBox1);
     ShellComboBox1->setMaxVisibleItems(8);
@@ -139,8 +141,8 @@ TForm1::TForm1()
     Button2 = MakeButton(this, "Button2", QStringLiteral("選択決定"), 272, 384, 97, 25);
     Button3 = MakeButton(this, "Button3", QStringLiteral("ファイル"), 296, 112, 73, 17);
     setTextColour(Button3, Qt::blue);
-    Edit2 = edit(this, "Edit2", QString(), QStringLiteral("バックアップするファイルまたはフォルダ"), 16, 88, 353, 20);
-    Edit3 = edit(this, "Edit3", QString(), QStringLiteral("保存先のフォルダ"), 16, 328, 353, 20);
+    Edit2 = makeField(this, "Edit2", QString(), QStringLiteral("バックアップするファイルまたはフォルダ"), 16, 88, 353, 20);
+    Edit3 = makeField(this, "Edit3", QString(), QStringLiteral("保存先のフォルダ"), 16, 328, 353, 20);
 
     // The check boxes: captions and start states come from the options table;
     // only their places belong to this window.
@@ -180,7 +182,7 @@ TForm1::TForm1()
     Button5 = MakeButton(this, "Button5", QStringLiteral("フォルダ作成"), 272, 352, 97, 25);
     // The hint stays a property: hints are switched off for the whole window.
     Button5->setProperty("Hint", QStringLiteral("フォルダがないときだけ、左に新しく作るフォルダ名を入れてからクリックしてください。"));
-    Edit4 = edit(this, "Edit4", QStringLiteral("backupfolder"), QStringLiteral("新しく作るフォルダの名前"), 152, 352, 113, 23);
+    Edit4 = makeField(this, "Edit4", QStringLiteral("backupfolder"), QStringLiteral("新しく作るフォルダの名前"), 152, 352, 113, 23);
     Edit4->setFont(UiFont(15));
     Button6 = MakeButton(this, "Button6", QStringLiteral("フォルダ"), 176, 112, 73, 17);
     Button8 = MakeButton(this, "Button8", QStringLiteral("確認"), 720, 496, 49, 25);
@@ -196,6 +198,7 @@ TForm1::TForm1()
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     OpenScriptDialog = new TOpenDialog(this);
+    CommandLines = &horumina::SystemCommandLines();
     OpenScriptDialog->setObjectName(QStringLiteral("OpenScriptDialog"));
     OpenScriptDialog->Title = QStringLiteral("バッチファイルを開く");
     OpenScriptDialog->Filters = {QStringLiteral("バッチファイル (*.bat *.BAT)"), QStringLiteral("すべてのファイル (*)")};
@@ -338,11 +341,11 @@ void TForm1::Button8Click(QObject*)
     const std::string scriptPath = ScriptPath(scriptFolder);
     horumina::CheckScriptPathParts(utf16(scriptFolder), utf16(Edit1->text()),
                                    horumina::EPathCharacterError::Action::TrialRun);
-    auto destination = std::make_shared<horumina::TrialRunFolder>(utf8(Edit3->text()));
+    auto destination = std::make_shared<horumina::TrialRunFolder>(utf8(Edit3->text()), *CommandLines);
     RepeatUntilDone(this, std::chrono::milliseconds(100), [destination](std::chrono::milliseconds waited) {
         return destination->OpenWhenReady(waited);
     });
-    horumina::StartTrialRun(scriptPath, *destination);
+    horumina::StartTrialRun(scriptPath, *destination, *CommandLines);
 }
 
 void TForm1::ShellTreeView1Change(QObject*)

@@ -22,6 +22,8 @@
 
 #include "app/Controls.h"
 #include "app/TForm.h"
+#include "app/TMemo.h"
+#include "app/TOpenDialog.h"
 #include "script/CopyOptions.h"
 
 #include <QCheckBox>
@@ -36,6 +38,9 @@
 
 class TShellComboBox;
 class TShellTreeView;
+namespace horumina {
+class TCommandLines;
+}
 
 class TForm1 : public TForm {
     Q_OBJECT
@@ -83,6 +88,9 @@ public:
     TShellTreeView* ShellTreeView1;
     TOpenDialog* OpenDialog1;
     TOpenDialog* OpenScriptDialog;  // バッチファイルを開く of the summary's menu
+    // Where 確認 sends its command lines: the system's unless a test gives
+    // the window its own.
+    horumina::TCommandLines* CommandLines;
 
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);

@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "app/Application.h"
 #include "app/Controls.h"
+#include "app/MessageBoxes.h"
 #include "shell/TShellTreeView.h"
 
 #include <functional>

@@ -24,7 +24,7 @@ echo "Qt for Windows ready after $((SECONDS - qt_started)) s: $qt_prefix"
 
 # --- 64-bit: the program and every suite, under wine ----------------------------
 win64=$top/build-win64
-cmake -S . -B "$win64" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B "$win64" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHORUMINA_WERROR=ON \
   -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw64.cmake" -DHORUMINA_QT_PREFIX="$qt_prefix" >/dev/null
 cmake --build "$win64" -j "$jobs"
 cmake --build "$win64" --target horumina_zip
@@ -52,7 +52,7 @@ bash scripts/windows/check-zip.sh "$win64"/horumina-*-win64.zip "$win64/zip-chec
 
 # --- 32-bit: the plain parts, built only -------------------------------------
 win32=$top/build-win32
-cmake -S . -B "$win32" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHORUMINA_WITH_GUI=OFF \
+cmake -S . -B "$win32" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHORUMINA_WITH_GUI=OFF -DHORUMINA_WERROR=ON \
   -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw32.cmake" >/dev/null
 cmake --build "$win32" -j "$jobs"
 

@@ -1,57 +1,16 @@
 #include "app/Application.h"
 
 #include "app/Look.h"
-#include "app/Placement.h"
+#include "app/MessageBoxes.h"
 #include "shell/ShellErrorSink.h"
 
 #include <QEvent>
 #include <QFont>
-#include <QMessageBox>
-#include <QPointer>
-#include <QPushButton>
-#include <QScreen>
 #include <QSettings>
-#include <QShowEvent>
 #include <QThread>
 #include <QWidget>
 
 TApplication* Application = nullptr;
-
-namespace {
-
-// After a box closes, the window that was in use gets the focus back. Queued,
-// so that it comes after the system's own deactivation of the closed box.
-void giveFocusBack(const QPointer<QWidget>& window)
-{
-    if (!window)
-        return;
-    QMetaObject::invokeMethod(
-        window,
-        [window] {
-            if (window && window->isVisible())
-                window->activateWindow();
-        },
-        Qt::QueuedConnection);
-}
-
-// The simple message box stands in the middle of the screen, wherever the
-// window in use is (a dialog places itself over its owner).
-class ScreenCentredBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void showEvent(QShowEvent* event) override
-    {
-        QMessageBox::showEvent(event);  // takes the size its text needs
-        if (!event->spontaneous()) {
-            QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-            horumina::placement::CentreOnScreen(this, screen);
-        }
-    }
-};
-
-}  // namespace
 
 TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -160,41 +119,7 @@ void TApplication::Dispatch(const std::function<void()>& handler)
     }
 }
 
-QString ErrorBoxText(const QString& message)
-{
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        return message + u'.';
-    return message;
-}
-
 void TApplication::HandleException(const std::exception& error)
 {
-    QPointer<QWidget> active = QApplication::activeWindow();
-    {
-        QMessageBox box(QMessageBox::Critical, Title, ErrorBoxText(QString::fromUtf8(error.what())),
-                        QMessageBox::Ok, active);
-        box.setObjectName(QStringLiteral("ErrorBox"));
-        // Messages carry paths and names as the user typed them: "<b>" is text.
-        box.setTextFormat(Qt::PlainText);
-        box.setWindowModality(Qt::ApplicationModal);
-        box.exec();
-    }
-    giveFocusBack(active);
-}
-
-void ShowMessage(const QString& text)
-{
-    QPointer<QWidget> active = QApplication::activeWindow();
-    {
-        ScreenCentredBox box(QMessageBox::NoIcon, Application ? Application->Title : QString(), text,
-                             QMessageBox::NoButton, active);
-        box.setObjectName(QStringLiteral("MessageBox"));
-        box.setTextFormat(Qt::PlainText);
-        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        box.setDefaultButton(ok);
-        box.setEscapeButton(ok);
-        box.setWindowModality(Qt::ApplicationModal);
-        box.exec();
-    }
-    giveFocusBack(active);
+    ShowErrorBox(Title, QString::fromUtf8(error.what()));
 }

@@ -70,10 +70,3 @@ void OnEvent(Sender* sender, Signal signal, Form* form, void (Form::*handler)(QO
     QObject::connect(sender, signal, form,
                      [sender, form, handler] { Application->Dispatch([&] { (form->*handler)(sender); }); });
 }
-
-// The simple message box: modal, no icon, one "OK" that Enter and Esc press.
-void ShowMessage(const QString& text);
-
-// The default error box's text: a message whose last character lies above
-// the full stop gets a "." appended.
-QString ErrorBoxText(const QString& message);

@@ -1,4 +1,5 @@
 #include "errors/Errors.h"
+#include "errors/Figures.h"
 
 #include "platform/ErrorCodes.h"
 #include "platform/Utf8.h"
@@ -23,15 +24,6 @@ std::string encodingMessage(char32_t c, bool drawn)
     return "文字 " + named +
            " はバッチファイルの文字コード (Shift-JIS) で表せないため、"
            "ファイルを作成しませんでした";
-}
-
-// A count as the messages write it: 8,191.
-std::string withCommas(std::size_t n)
-{
-    std::string digits = std::to_string(n);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
-    return digits;
 }
 
 }  // namespace
@@ -127,13 +119,13 @@ ENoScriptFolderError::ENoScriptFolderError(EPathCharacterError::Action action)
 }
 
 ELineLengthError::ELineLengthError(std::size_t limit)
-    : Exception("XCOPY の行が cmd で 1 行として読める長さ (" + withCommas(limit) +
+    : Exception("XCOPY の行が cmd で 1 行として読める長さ (" + WithCommas(limit) +
                 " 文字) を超えるため、追加しませんでした")
 {
 }
 
 EPathLengthError::EPathLengthError(EPathCharacterError::Path path, std::size_t limit)
-    : Exception(textName(path) + "が Windows で扱えるパスの長さ (" + withCommas(limit) +
+    : Exception(textName(path) + "が Windows で扱えるパスの長さ (" + WithCommas(limit) +
                 " 文字) を超えるため、追加しませんでした")
 {
 }
@@ -147,8 +139,7 @@ EUnreadableNameError::EUnreadableNameError(std::string_view shownPath)
 EBrokenCharacterError::EBrokenCharacterError(char32_t character)
     : Exception("文字 " + codeOf(character) +
                 " は対になっていないサロゲート (壊れた文字) のため使えません。"
-                "入力し直してください"),
-      character_(character)
+                "入力し直してください")
 {
 }
 

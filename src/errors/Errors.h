@@ -110,10 +110,6 @@ public:
 class EBrokenCharacterError : public Exception {
 public:
     explicit EBrokenCharacterError(char32_t character);
-    char32_t character() const noexcept { return character_; }
-
-private:
-    char32_t character_;
 };
 
 // A folder whose path the system gives in bytes that are no UTF-8 text (a
@@ -146,7 +142,8 @@ public:
 
 // A saved batch file that cannot be opened again. Nothing of the window has
 // changed when it is raised. `line` (from 1) names the line at fault where
-// the fault lies inside the text.
+// the fault lies inside the text; `limit` is the figure that a file too large
+// (bytes, a whole number of MiB) or a line too long (characters) passed.
 class EScriptOpenError : public Exception {
 public:
     enum class Reason {
@@ -158,15 +155,9 @@ public:
         NotShiftJis,    // bytes that code page 932 does not define
         NotSameBytes,   // a character that would be saved as other bytes
         LoneLineBreak,  // a CR or LF alone, which the window would make CR LF
-        LineTooLong,    // past cmd's 8,191 characters
+        LineTooLong,    // past the characters that cmd reads of a line
     };
-    EScriptOpenError(Reason reason, std::string_view path, std::size_t line = 0);
-    Reason reason() const noexcept { return reason_; }
-    std::size_t line() const noexcept { return line_; }
-
-private:
-    Reason reason_;
-    std::size_t line_;
+    EScriptOpenError(Reason reason, std::string_view path, std::size_t line = 0, std::size_t limit = 0);
 };
 
 // The system's task scheduler refused or failed a call of 予約, or there is

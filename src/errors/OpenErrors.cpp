@@ -1,12 +1,14 @@
 // The texts of opening a saved batch file again.
 
 #include "errors/Errors.h"
+#include "errors/Figures.h"
 
 namespace horumina {
 
 namespace {
 
-std::string openMessage(EScriptOpenError::Reason reason, std::string_view path, std::size_t line)
+std::string openMessage(EScriptOpenError::Reason reason, std::string_view path, std::size_t line,
+                        std::size_t limit)
 {
     using Reason = EScriptOpenError::Reason;
     const std::string file = "ファイル " + std::string(path);
@@ -15,7 +17,8 @@ std::string openMessage(EScriptOpenError::Reason reason, std::string_view path, 
     case Reason::NotBatchFile: return file + " はバッチファイル (.bat) ではないため、開きませんでした";
     case Reason::Folder: return std::string(path) + " はフォルダのため、開けません";
     case Reason::Unreadable: return file + " を読み込めません";
-    case Reason::TooLarge: return file + " は 1 MiB を超えているため、開きませんでした";
+    case Reason::TooLarge:
+        return file + " は " + std::to_string(limit >> 20) + " MiB を超えているため、開きませんでした";
     case Reason::HoldsNul:
         return atLine +
                "に NUL 文字 (U+0000) があるため、開きませんでした。cmd "
@@ -24,15 +27,16 @@ std::string openMessage(EScriptOpenError::Reason reason, std::string_view path, 
     case Reason::NotSameBytes:
         return atLine + "に、保存すると別のバイトに変わってしまう文字があるため、開きませんでした";
     case Reason::LoneLineBreak: return atLine + "の終わりの改行が CR LF ではないため、開きませんでした";
-    case Reason::LineTooLong: return atLine + "が cmd の読める 8,191 文字を超えているため、開きませんでした";
+    case Reason::LineTooLong:
+        return atLine + "が cmd の読める " + WithCommas(limit) + " 文字を超えているため、開きませんでした";
     }
     return file;
 }
 
 }  // namespace
 
-EScriptOpenError::EScriptOpenError(Reason reason, std::string_view path, std::size_t line)
-    : Exception(openMessage(reason, path, line)), reason_(reason), line_(line)
+EScriptOpenError::EScriptOpenError(Reason reason, std::string_view path, std::size_t line, std::size_t limit)
+    : Exception(openMessage(reason, path, line, limit))
 {
 }
 

@@ -119,6 +119,8 @@ void StartLaunch(const Launch& launch);
 // The programs that carry out a Launch on this system (program, arguments).
 std::vector<std::string> LaunchArguments(const Launch& launch);
 
+// --- Environment ------------------------------------------------------------
+
 // Whether `name` is a variable of this process's environment, compared
 // without regard to case as cmd compares names (POSIX: ASCII case, over the
 // names of the process's environment). Never for an empty name or one that

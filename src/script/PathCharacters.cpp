@@ -1,6 +1,7 @@
 #include "script/PathCharacters.h"
 
 #include "script/ScriptComposer.h"
+#include "script/ScriptFile.h"
 
 namespace horumina {
 

@@ -19,10 +19,6 @@
 
 namespace horumina {
 
-// The longest line that cmd reads whole from a batch file; the rest of a
-// longer one runs as a command of its own.
-inline constexpr std::size_t kCmdLineLimit = 8191;
-
 // Windows' path limit, MAX_PATH (260), less its terminating NUL: the longest
 // source or destination that XCOPY takes.
 inline constexpr std::size_t kWindowsPathLimit = 259;

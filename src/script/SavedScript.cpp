@@ -1,7 +1,7 @@
 #include "script/SavedScript.h"
 
-#include "script/ComposerForm.h"
 #include "script/ScriptComposer.h"
+#include "script/XcopyLine.h"
 
 #include <algorithm>
 #include <map>

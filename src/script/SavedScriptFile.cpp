@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "script/SavedScript.h"
+#include "script/ScriptFile.h"
 
 #include <algorithm>
 
@@ -75,8 +76,7 @@ ScriptTextReading ReadScriptText(std::string_view bytes)
             ++line;
             characters = 0;
             ++i;
-        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 &&
-                   ++characters > kMaxScriptLineCharacters) {
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++characters > kCmdLineLimit) {
             return refused(Reason::LineTooLong, line);
         }
     }
@@ -105,13 +105,13 @@ OpenedScript OpenScriptFile(const std::string& path)
     if (!IsBatchFileName(place.name))
         throw EScriptOpenError(Reason::NotBatchFile, path);
     if (read.status == platform::ReadResult::Status::TooLarge)
-        throw EScriptOpenError(Reason::TooLarge, path);
+        throw EScriptOpenError(Reason::TooLarge, path, 0, kMaxScriptFileBytes);
     if (read.status != platform::ReadResult::Status::Ok)
         throw EScriptOpenError(Reason::Unreadable, path);
 
     ScriptTextReading text = ReadScriptText(read.bytes);
     if (text.refusal)
-        throw EScriptOpenError(*text.refusal, path, text.line);
+        throw EScriptOpenError(*text.refusal, path, text.line, kCmdLineLimit);
     OpenedScript opened;
     opened.summaryText = SummaryOfScript(text.scriptText);
     opened.scriptText = std::move(text.scriptText);

@@ -14,8 +14,6 @@ namespace horumina {
 
 // No plan of ours comes near it; anything larger is some other file.
 inline constexpr std::size_t kMaxScriptFileBytes = std::size_t{1} << 20;
-// cmd reads no more of a line than this; the rest would run as a command.
-inline constexpr std::size_t kMaxScriptLineCharacters = 8191;
 
 // The script text of a batch file's bytes, or why they are refused and on
 // which line (from 1). Accepted bytes are exactly what ScriptFileBytes makes

@@ -3,11 +3,11 @@
 #include "errors/Errors.h"
 #include "platform/Platform.h"
 #include "script/AmbiguousPath.h"
-#include "script/ComposerForm.h"
 #include "script/SavedScript.h"
 #include "script/SavedScriptFile.h"
 #include "script/ScheduleLog.h"
 #include "script/TaskXml.h"
+#include "script/XcopyLine.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "script/ScriptComposer.h"
 
 #include "platform/Platform.h"
-#include "script/ComposerForm.h"
+#include "script/XcopyLine.h"
 
 namespace horumina {
 

@@ -9,14 +9,6 @@
 
 namespace horumina {
 
-namespace {
-std::function<void(const std::string&)>& commandLineHook()
-{
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
-}  // namespace
-
 platform::Launch InterpretCommandLine(std::string_view commandLine)
 {
     using Kind = platform::Launch::Kind;
@@ -27,11 +19,16 @@ platform::Launch InterpretCommandLine(std::string_view commandLine)
 
 void StartCommandLine(const std::string& commandLine)
 {
-    if (commandLineHook()) {
-        commandLineHook()(commandLine);
-        return;
-    }
     platform::StartLaunch(InterpretCommandLine(commandLine));
+}
+
+TCommandLines& SystemCommandLines()
+{
+    struct System : TCommandLines {
+        void Start(const std::string& commandLine) override { StartCommandLine(commandLine); }
+    };
+    static System system;
+    return system;
 }
 
 namespace {
@@ -60,8 +57,10 @@ std::string nearestExistingParent(const std::string& path)
 
 }  // namespace
 
-TrialRunFolder::TrialRunFolder(std::string destinationPath)
-    : destination_(std::move(destinationPath)), nearestParent_(nearestExistingParent(destination_))
+TrialRunFolder::TrialRunFolder(std::string destinationPath, TCommandLines& lines)
+    : destination_(std::move(destinationPath)),
+      nearestParent_(nearestExistingParent(destination_)),
+      lines_(&lines)
 {
 }
 
@@ -80,31 +79,26 @@ bool TrialRunFolder::OpenWhenReady(std::chrono::milliseconds waited)
     if (opened_)
         return true;
     if (const std::optional<std::string> commandLine = CommandLineAfter(waited)) {
-        StartCommandLine(*commandLine);
+        lines_->Start(*commandLine);
         opened_ = true;
     }
     return opened_;
 }
 
-void StartTrialRun(std::string_view scriptPath, TrialRunFolder& destination)
+void StartTrialRun(std::string_view scriptPath, TrialRunFolder& destination, TCommandLines& lines)
 {
     // A script path that names two files starts neither; the destination
     // folder is opened all the same, and then the user is told why.
     std::optional<EAmbiguousPathError> refused;
     try {
         RefuseAmbiguousPath(std::string(scriptPath));
-        StartCommandLine(std::string(scriptPath));
+        lines.Start(std::string(scriptPath));
     } catch (const EAmbiguousPathError& e) {
         refused = e;
     }
     destination.OpenWhenReady(std::chrono::milliseconds(0));
     if (refused)
         throw *refused;
-}
-
-void SetCommandLineHookForTesting(std::function<void(const std::string&)> hook)
-{
-    commandLineHook() = std::move(hook);
 }
 
 }  // namespace horumina

@@ -3,7 +3,6 @@
 // started as a command line and left to run on its own.
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +23,17 @@ platform::Launch InterpretCommandLine(std::string_view commandLine);
 // failure is silent: nothing looks at the result.
 void StartCommandLine(const std::string& commandLine);
 
+// Where the trial run's command lines go. The main window is given one: the
+// system's, which starts them, or a test's, which notes them down.
+class TCommandLines {
+public:
+    virtual ~TCommandLines() = default;
+    virtual void Start(const std::string& commandLine) = 0;
+};
+
+// Starts each line with StartCommandLine.
+TCommandLines& SystemCommandLines();
+
 // The trial run's second step: the destination opened in the file manager.
 // The batch file's XCOPY may be what makes the destination, and a file
 // manager asked for a folder that is not there yet shows another one or
@@ -34,7 +44,7 @@ class TrialRunFolder {
 public:
     static constexpr std::chrono::milliseconds kPatience{10000};
 
-    explicit TrialRunFolder(std::string destinationPath);
+    explicit TrialRunFolder(std::string destinationPath, TCommandLines& lines = SystemCommandLines());
 
     // The command line that opens the folder, asked `waited` after the
     // script was started; nothing while it is still worth waiting.
@@ -47,17 +57,15 @@ public:
 private:
     std::string destination_;
     std::string nearestParent_;  // "" when no parent exists
+    TCommandLines* lines_;
     bool opened_ = false;
 };
 
-// Starts the script's command line, then asks the destination's step once
-// (the caller goes on asking until it is done). A script path that names two
-// existing files is not started: EAmbiguousPathError is raised after the
-// destination's step was asked, so the folder still opens.
-void StartTrialRun(std::string_view scriptPath, TrialRunFolder& destination);
-
-// Tests observe the command lines here instead of launching programs. Pass an
-// empty function to launch for real again.
-void SetCommandLineHookForTesting(std::function<void(const std::string&)> hook);
+// Starts the script's command line through `lines`, then asks the
+// destination's step once (the caller goes on asking until it is done). A
+// script path that names two existing files is not started:
+// EAmbiguousPathError is raised after the destination's step was asked, so
+// the folder still opens.
+void StartTrialRun(std::string_view scriptPath, TrialRunFolder& destination, TCommandLines& lines);
 
 }  // namespace horumina

@@ -10,12 +10,6 @@ namespace horumina::shell {
 
 namespace {
 
-std::function<void(const std::string&)>& openFolderHook()
-{
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
-
 char asciiLower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -332,16 +326,7 @@ void OpenInFileManager(const ShellFolder& folder)
 {
     if (folder.isVirtual())
         return;
-    if (openFolderHook()) {
-        openFolderHook()(folder.path);
-        return;
-    }
     platform::StartLaunch({platform::Launch::Kind::OpenInFileManager, folder.path});
-}
-
-void SetOpenFolderHookForTesting(std::function<void(const std::string&)> hook)
-{
-    openFolderHook() = std::move(hook);
 }
 
 }  // namespace horumina::shell

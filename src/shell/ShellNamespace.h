@@ -3,7 +3,6 @@
 // the special folders, and every file-system folder below them. Plain C++;
 // what differs between systems comes from the platform layer.
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,10 +101,6 @@ std::string ChildPath(const std::string& parentPath, std::string_view name);
 // Opens the folder in the system's file manager, detached; a failure is
 // silent. A virtual folder has no place to open and is left alone.
 void OpenInFileManager(const ShellFolder& folder);
-
-// Tests observe the folders opened here (their paths) instead of starting
-// the file manager. Pass an empty function to open for real again.
-void SetOpenFolderHookForTesting(std::function<void(const std::string&)> hook);
 
 // The lines of the folder box: the Desktop (level 0), its children (level 1)
 // and, right after My Computer, the drives (level 2).

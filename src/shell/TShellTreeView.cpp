@@ -15,6 +15,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 using horumina::shell::FolderKind;
 using horumina::shell::ShellFolder;
@@ -55,7 +56,8 @@ bool isSameOrAncestor(const QModelIndex& ancestor, QModelIndex index)
 
 }  // namespace
 
-TShellTreeView::TShellTreeView(QWidget* parent) : QTreeView(parent), model_(new ShellTreeModel(this))
+TShellTreeView::TShellTreeView(QWidget* parent)
+    : QTreeView(parent), model_(new ShellTreeModel(this)), watch_(*model_, *this)
 {
     setModel(model_);
     setItemDelegate(new OpenFolderDelegate(this));
@@ -75,29 +77,9 @@ TShellTreeView::TShellTreeView(QWidget* parent) : QTreeView(parent), model_(new 
         watchSelected();
         emit Change(this);
     });
-
-    // A burst of changes (a copy into the folder) gives one refresh once it
-    // is over; a long one gives one every few tenths of a second meanwhile.
-    refreshTimer_.setSingleShot(true);
-    refreshTimer_.setInterval(50);
-    connect(&refreshTimer_, &QTimer::timeout, this, [this] {
-        if (autoRefresh_)
-            refreshFromWatch();
-    });
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
-        if (!refreshTimer_.isActive())
-            firstUnhandledChange_.start();
-        if (firstUnhandledChange_.elapsed() < 250)
-            refreshTimer_.start();
-    });
 }
 
-TShellTreeView::~TShellTreeView()
-{
-    // The reader touches only its own copies, but it reports back here.
-    if (reader_.joinable())
-        reader_.join();
-}
+TShellTreeView::~TShellTreeView() = default;
 
 QString TShellTreeView::Root() const
 {
@@ -193,13 +175,18 @@ void TShellTreeView::SetUseShellImages(bool use)
 
 void TShellTreeView::SetAutoRefresh(bool on)
 {
-    autoRefresh_ = on;
+    watch_.setEnabled(on);
     watchSelected();
 }
 
 void TShellTreeView::SetRightClickSelect(bool on)
 {
     rightClickSelect_ = on;
+}
+
+void TShellTreeView::SetFolderOpener(std::function<void(const ShellFolder&)> open)
+{
+    openFolder_ = std::move(open);
 }
 
 QModelIndex TShellTreeView::selectedIndex() const
@@ -276,21 +263,11 @@ QItemSelectionModel::SelectionFlags TShellTreeView::selectionCommand(const QMode
 
 void TShellTreeView::RefreshSelectedNode()
 {
-    const QModelIndex selected = selectedIndex();
-    if (!selected.isValid())
+    if (!HasSelection())
         return;
     // A selected folder that is gone hands the selection to the nearest
     // folder above it that is still there.
-    const QModelIndex target = existingAtOrAbove(selected);
-
-    const int vertical = verticalScrollBar()->value();
-    const int horizontal = horizontalScrollBar()->value();
-    if (target != selected)
-        selectInsteadOfVanished(target);
-    refreshBelow(target);
-    executeDelayedItemsLayout();
-    verticalScrollBar()->setValue(vertical);
-    horizontalScrollBar()->setValue(horizontal);
+    keepingView([this] { refreshBelow(settleSelection()); });
 }
 
 QModelIndex TShellTreeView::existingAtOrAbove(QModelIndex index) const
@@ -300,83 +277,30 @@ QModelIndex TShellTreeView::existingAtOrAbove(QModelIndex index) const
     return index;
 }
 
-void TShellTreeView::refreshFromWatch()
+bool TShellTreeView::staysListed(const QModelIndex& index) const
 {
-    if (reader_.joinable()) {
-        refreshAgain_ = true;  // once the read under way is applied
-        return;
-    }
+    return model_->isListed(index) && (isExpanded(index) || isSameOrAncestor(index, lastSelected_));
+}
+
+QModelIndex TShellTreeView::settleSelection()
+{
     const QModelIndex selected = selectedIndex();
     if (!selected.isValid())
-        return;
+        return selected;
     const QModelIndex target = existingAtOrAbove(selected);
     if (target != selected)
         selectInsteadOfVanished(target);
-    if (!model_->isListed(target)) {
-        model_->relist(target);  // nothing to read: its button is asked again
-        return;
-    }
-    collectRelistings(target);
-    std::vector<ShellTreeModel::Relisting*> reads;
-    for (const auto& relisting : relistings_)
-        reads.push_back(relisting.get());
-    reader_ = std::thread([this, reads = std::move(reads)] {
-        for (ShellTreeModel::Relisting* relisting : reads)
-            ShellTreeModel::readRelist(*relisting);
-        QMetaObject::invokeMethod(this, &TShellTreeView::finishRefreshFromWatch, Qt::QueuedConnection);
-    });
+    return target;
 }
 
-void TShellTreeView::collectRelistings(const QModelIndex& index)
+void TShellTreeView::keepingView(const std::function<void()>& apply)
 {
-    // As refreshBelow goes: the folder, and below it what is listed and
-    // expanded or leads to the selection.
-    if (std::unique_ptr<ShellTreeModel::Relisting> relisting = model_->beginRelist(index))
-        relistings_.push_back(std::move(relisting));
-    for (int row = 0; row < model_->rowCount(index); ++row) {
-        const QModelIndex child = model_->index(row, 0, index);
-        if (model_->isListed(child) && (isExpanded(child) || isSameOrAncestor(child, lastSelected_)))
-            collectRelistings(child);
-    }
-}
-
-void TShellTreeView::finishRefreshFromWatch()
-{
-    reader_.join();
-    const auto relistings = std::move(relistings_);
-    relistings_.clear();
     const int vertical = verticalScrollBar()->value();
     const int horizontal = horizontalScrollBar()->value();
-
-    // A folder selected while the folders were read may be gone as well;
-    // the selection leaves it before its node does.
-    if (const QModelIndex selected = selectedIndex(); selected.isValid()) {
-        const QModelIndex target = existingAtOrAbove(selected);
-        if (target != selected)
-            selectInsteadOfVanished(target);
-    }
-    bool applied = true;
-    for (const auto& relisting : relistings) {
-        // Folders above come first: a node gone with one of them needs nothing.
-        if (!model_->endRelist(*relisting)) {
-            applied = false;  // changed meanwhile: read it again
-            continue;
-        }
-        const QModelIndex index = relisting->index;
-        for (int row = 0; index.isValid() && row < model_->rowCount(index); ++row) {
-            const QModelIndex child = model_->index(row, 0, index);
-            if (model_->isListed(child) && !isExpanded(child) && !isSameOrAncestor(child, lastSelected_))
-                model_->unlist(child);  // read afresh when next expanded
-        }
-    }
+    apply();
     executeDelayedItemsLayout();
     verticalScrollBar()->setValue(vertical);
     horizontalScrollBar()->setValue(horizontal);
-    if (refreshAgain_ || !applied) {
-        refreshAgain_ = false;
-        if (autoRefresh_)
-            refreshFromWatch();
-    }
 }
 
 void TShellTreeView::selectInsteadOfVanished(const QModelIndex& target)
@@ -394,9 +318,7 @@ void TShellTreeView::refreshBelow(const QModelIndex& index)
     model_->relist(index);
     for (int row = 0; row < model_->rowCount(index); ++row) {
         const QModelIndex child = model_->index(row, 0, index);
-        if (!model_->isListed(child))
-            continue;
-        if (isExpanded(child) || isSameOrAncestor(child, lastSelected_))
+        if (staysListed(child))
             refreshBelow(child);
         else
             model_->unlist(child);  // read afresh when next expanded
@@ -405,22 +327,12 @@ void TShellTreeView::refreshBelow(const QModelIndex& index)
 
 void TShellTreeView::watchSelected()
 {
-    refreshTimer_.stop();
-    const QStringList watched = watcher_.directories();
-    if (!watched.isEmpty())
-        watcher_.removePaths(watched);
-    if (!autoRefresh_)
-        return;
-    // Only a folder whose path is text is ever selected; the watch could not
-    // name any other.
-    const ShellFolder* folder = model_->folder(lastSelected_);
-    if (folder && !folder->isVirtual() && horumina::IsText(folder->path))
-        watcher_.addPath(horumina::PathText(folder->path));
+    watch_.follow(model_->folder(lastSelected_));
 }
 
 QString TShellTreeView::WatchedFolder() const
 {
-    return watcher_.directories().value(0);
+    return watch_.folder();
 }
 
 void TShellTreeView::paintEvent(QPaintEvent* event)
@@ -487,7 +399,7 @@ void TShellTreeView::showMenuFor(const QModelIndex& index, const QPoint& globalP
 
     QAction* chosen = menu.exec(globalPos);
     if (chosen == open)
-        horumina::shell::OpenInFileManager(folder);
+        openFolder_(folder);
     else if (chosen == rename && target.isValid())
         edit(target);
 }

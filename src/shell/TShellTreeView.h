@@ -3,22 +3,18 @@
 // path, it lists folders lazily, reports the selected folder's path, and can
 // watch the selected folder for changes.
 
+#include "shell/FolderWatch.h"
 #include "shell/ShellNamespace.h"
 #include "shell/ShellTreeModel.h"
 
-#include <QElapsedTimer>
-#include <QFileSystemWatcher>
 #include <QPersistentModelIndex>
-#include <QTimer>
 #include <QTreeView>
 
-#include <memory>
+#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
-class TShellTreeView : public QTreeView {
+class TShellTreeView : public QTreeView, private horumina::shell::WatchedTree {
     Q_OBJECT
 public:
     enum TShellObjectType { otFolders = 1, otHidden = 2 };
@@ -52,6 +48,9 @@ public:
     void SetUseShellImages(bool use);   // folder icons; an open folder when selected
     void SetAutoRefresh(bool on);       // watch the selected folder
     void SetRightClickSelect(bool on);  // the menu acts on the right-clicked folder
+    // What the menu's 開く does with a folder: OpenInFileManager unless a
+    // test gives the tree its own.
+    void SetFolderOpener(std::function<void(const horumina::shell::ShellFolder&)> open);
 
     // The selected folder's path: a drive root with its final separator, a
     // virtual folder's display name, the desktop directory for the Desktop.
@@ -102,12 +101,12 @@ private:
     void refreshBelow(const QModelIndex& index);
     // The nearest folder at or above `index` that is still there.
     QModelIndex existingAtOrAbove(QModelIndex index) const;
-    // The watch's refresh: the folders are read on a thread of the tree's
-    // own, and what changed is applied here once they are read, so that the
-    // window answers while a big folder is read.
-    void refreshFromWatch();
-    void finishRefreshFromWatch();
-    void collectRelistings(const QModelIndex& index);
+    // Listed and expanded, or leading to the selection: what a refresh reads
+    // again below the folder it refreshes. Any other listed node forgets its
+    // subfolders, to be read afresh when next expanded.
+    bool staysListed(const QModelIndex& index) const override;
+    QModelIndex settleSelection() override;
+    void keepingView(const std::function<void()>& apply) override;
     // Moves the selection from a vanished folder up to `target`.
     void selectInsteadOfVanished(const QModelIndex& target);
     void watchSelected();
@@ -117,16 +116,11 @@ private:
     std::string rootString_;
     bool filled_ = false;
     TShellObjectTypes objectTypes_ = otFolders;
-    bool autoRefresh_ = false;
     bool rightClickSelect_ = false;
+    std::function<void(const horumina::shell::ShellFolder&)> openFolder_ = horumina::shell::OpenInFileManager;
     QPersistentModelIndex lastSelected_;
     QString vanishedPath_;
-    QFileSystemWatcher watcher_;
-    QTimer refreshTimer_;
-    QElapsedTimer firstUnhandledChange_;
-    std::thread reader_;
-    std::vector<std::unique_ptr<horumina::shell::ShellTreeModel::Relisting>> relistings_;
-    bool refreshAgain_ = false;
+    horumina::shell::FolderWatch watch_;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TShellTreeView::TShellObjectTypes)

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 #include "Unit3.h"
 #include "app/Application.h"
+#include "app/MessageBoxes.h"
 #include "app/Placement.h"
 #include "app/TForm.h"
 #include "errors/Errors.h"

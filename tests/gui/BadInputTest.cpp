@@ -722,16 +722,18 @@ std::vector<Row> Rows()
                                   "ファイルを作成しませんでした.")}},
          .afterwards =
              [](BadInputTest&) {
-                 std::vector<std::string> started;
-                 horumina::SetCommandLineHookForTesting(
-                     [&](const std::string& line) { started.push_back(line); });
+                 struct Started : horumina::TCommandLines {
+                     std::vector<std::string> lines;
+                     void Start(const std::string& line) override { lines.push_back(line); }
+                 } started;
+                 Form1->CommandLines = &started;
                  BoxCloser closer;
                  QTest::mouseClick(Form1->Button8, Qt::LeftButton);
-                 horumina::SetCommandLineHookForTesting({});
+                 Form1->CommandLines = &horumina::SystemCommandLines();
                  EXPECT_EQ(closer.texts(), std::vector<QString>{QStringLiteral(
                                                "作成するファイル名に制御文字 (U+0000) "
                                                "が含まれているため、確認を実行しませんでした.")});
-                 EXPECT_TRUE(started.empty());
+                 EXPECT_TRUE(started.lines.empty());
              }},
         // A mark that shows as nothing would save a twin of backup.bat that
         // the user cannot tell from it, and then double-clicks the other one.
@@ -757,17 +759,19 @@ std::vector<Row> Rows()
                                   "（１）で場所を選んでください.")}},
          .afterwards =
              [](BadInputTest&) {
-                 std::vector<std::string> started;
-                 horumina::SetCommandLineHookForTesting(
-                     [&](const std::string& line) { started.push_back(line); });
+                 struct Started : horumina::TCommandLines {
+                     std::vector<std::string> lines;
+                     void Start(const std::string& line) override { lines.push_back(line); }
+                 } started;
+                 Form1->CommandLines = &started;
                  BoxCloser closer;
                  QTest::mouseClick(Form1->Button8, Qt::LeftButton);
-                 horumina::SetCommandLineHookForTesting({});
+                 Form1->CommandLines = &horumina::SystemCommandLines();
                  EXPECT_EQ(closer.texts(),
                            std::vector<QString>{QStringLiteral(
                                "作成するファイルの場所が選ばれていないため、確認を実行しませんでし"
                                "た。（１）で場所を選んでください.")});
-                 EXPECT_TRUE(started.empty());
+                 EXPECT_TRUE(started.lines.empty());
              }},
         {.name = "LineBreakInTheScriptFolder",
          .source = QStringLiteral("C:\\data"),

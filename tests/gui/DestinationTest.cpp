@@ -164,6 +164,8 @@ TEST_F(DestinationTest, AFolderMadeByAnotherProgramIsListedWithoutAnyAction)
     EXPECT_EQ(Form1->Edit3->text(), q(desktop));
 }
 
+// Deleted or renamed by another program, the folder is gone from where the
+// field names it: 選択決定 must not go on adding pairs for it.
 TEST_F(DestinationTest, WhenTheSelectedFolderVanishesOnlyItsOwnPathInTheFieldFollowsTheSelection)
 {
 #ifdef _WIN32
@@ -180,19 +182,29 @@ TEST_F(DestinationTest, WhenTheSelectedFolderVanishesOnlyItsOwnPathInTheFieldFol
         {"a destination typed since", QStringLiteral("D:\\typed\\by\\user"), false},
         {"the vanished folder's path typed again", q(Join(desktop, "t1")), true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::create_directories(fs::path(desktop) / "t1");
-        tree()->RefreshSelectedNode();
-        ASSERT_TRUE(TreeSelect(tree(), {QStringLiteral("t1")}).isValid());
-        ASSERT_EQ(Form1->Edit3->text(), q(Join(desktop, "t1")));
-        if (!c.typed.isNull())
-            Form1->Edit3->setText(c.typed);
+    for (const bool renamed : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(renamed ? "renamed: " : "deleted: ") + c.name);
+            fs::create_directories(fs::path(desktop) / "t1");
+            tree()->RefreshSelectedNode();
+            ASSERT_TRUE(TreeSelect(tree(), {QStringLiteral("t1")}).isValid());
+            ASSERT_EQ(Form1->Edit3->text(), q(Join(desktop, "t1")));
+            if (!c.typed.isNull())
+                Form1->Edit3->setText(c.typed);
 
-        fs::remove(fs::path(desktop) / "t1");  // by another program
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tree()->currentIndex() == top(); }));
-        EXPECT_EQ(Form1->Edit3->text(), c.followsTree ? q(desktop) : c.typed);
-        EXPECT_EQ(tree()->VanishedPath(), QString());
+            // by another program
+            if (renamed)
+                fs::rename(fs::path(desktop) / "t1", fs::path(desktop) / "t2");
+            else
+                fs::remove(fs::path(desktop) / "t1");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return tree()->currentIndex() == top(); }));
+            EXPECT_EQ(Form1->Edit3->text(), c.followsTree ? q(desktop) : c.typed);
+            EXPECT_EQ(tree()->VanishedPath(), QString());
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return !TreeChild(tree(), top(), QStringLiteral("t1")).isValid(); }));
+            EXPECT_EQ(TreeChild(tree(), top(), QStringLiteral("t2")).isValid(), renamed);
+            fs::remove(fs::path(desktop) / "t2");
+        }
     }
 }
 

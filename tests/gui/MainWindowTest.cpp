@@ -82,12 +82,14 @@ protected:
         AppTest::SetUp();
         ASSERT_TRUE(ShowMainWindow());
     }
-    void TearDown() override
-    {
-        horumina::SetCommandLineHookForTesting({});
-        AppTest::TearDown();
-    }
     void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // The command lines of 確認, noted down instead of started. It outlives
+    // the window, whose trial run may still be waiting for its folder.
+    struct StartedLines : horumina::TCommandLines {
+        std::vector<std::string> lines;
+        void Start(const std::string& line) override { lines.push_back(line); }
+    } startedLines;
 };
 
 TEST_F(MainWindowTest, EveryControlHasItsNamePlaceSizeAndStartText)
@@ -455,8 +457,8 @@ TEST_F(MainWindowTest, CreateRefusesACharacterShiftJisCannotHoldAndKeepsTheEarli
 
 TEST_F(MainWindowTest, CheckHandsTheTwoCommandLinesToTheProcessStart)
 {
-    std::vector<std::string> started;
-    horumina::SetCommandLineHookForTesting([&](const std::string& line) { started.push_back(line); });
+    std::vector<std::string>& started = startedLines.lines;
+    Form1->CommandLines = &startedLines;
     Form1->Edit1->setText(QStringLiteral("my backup"));
     const std::string existing = (fs::path(desktop) / "back up").string();
     fs::create_directory(existing);

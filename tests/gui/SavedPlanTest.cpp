@@ -306,12 +306,17 @@ TEST_F(SavedPlanTest, SavingWritesBackToTheFileOpenedWhateverTheCaseOfItsName)
         EXPECT_EQ(FileBytes(FromPathText(lower)), "REM lower\r\n");
     }
 
-    std::vector<std::string> started;
-    horumina::SetCommandLineHookForTesting([&](const std::string& line) { started.push_back(line); });
+    // Outlives the test: the trial run may still be waiting for its folder.
+    static struct Started : horumina::TCommandLines {
+        std::vector<std::string> lines;
+        void Start(const std::string& line) override { lines.push_back(line); }
+    } started;
+    started.lines.clear();
+    Form1->CommandLines = &started;
     QTest::mouseClick(Form1->Button8, Qt::LeftButton);
-    horumina::SetCommandLineHookForTesting({});
-    ASSERT_FALSE(started.empty());
-    EXPECT_EQ(started.front(), desktop + "\\PLAN.BAT");
+    Form1->CommandLines = &horumina::SystemCommandLines();
+    ASSERT_FALSE(started.lines.empty());
+    EXPECT_EQ(started.lines.front(), desktop + "\\PLAN.BAT");
 
     // Another name in (1) is a file the user names: "PLAN2.bat".
     Form1->Edit1->setText(QStringLiteral("PLAN2"));

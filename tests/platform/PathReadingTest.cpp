@@ -41,7 +41,6 @@ protected:
         fs::create_directories(dir / "a\\b");
         fs::create_directories(dir / "a" / "b");
     }
-    void TearDown() override { SetCommandLineHookForTesting({}); }
     std::string D() const { return dir.string(); }
 };
 
@@ -133,13 +132,18 @@ TEST_F(PathReadingTest, SaveStartAndNewFolderTakeTheNameAsWrittenAndRefuseTwoRea
     fs::create_directory(dir / "a" / "b" / "c");
     const std::string scriptPath = ComposeScriptPath(D() + "/a\\b", "backup");
     const std::string newFolder = ComposeNewFolderPath(D() + "/a\\b", "c");
-    std::vector<std::string> started;
-    SetCommandLineHookForTesting([&](const std::string& line) {
-        started.push_back(platform::LaunchArguments(InterpretCommandLine(line)).back());
-    });
+    // What each command line would hand to the system's opener.
+    struct Started : TCommandLines {
+        std::vector<std::string> paths;
+        void Start(const std::string& line) override
+        {
+            paths.push_back(platform::LaunchArguments(InterpretCommandLine(line)).back());
+        }
+    } starts;
+    std::vector<std::string>& started = starts.paths;
 
-    TrialRunFolder dest("dest");
-    StartTrialRun(scriptPath, dest);
+    TrialRunFolder dest("dest", starts);
+    StartTrialRun(scriptPath, dest, starts);
     EXPECT_EQ(started, (std::vector<std::string>{D() + "/a\\b/backup.bat", "dest"}));
     WriteScriptFile(scriptPath, "new");
     EXPECT_EQ(FileBytes(dir / "a\\b" / "backup.bat"), "new");
@@ -159,8 +163,8 @@ TEST_F(PathReadingTest, SaveStartAndNewFolderTakeTheNameAsWrittenAndRefuseTwoRea
     EXPECT_EQ(FileBytes(other), "other");
 
     started.clear();
-    TrialRunFolder destAgain("dest");
-    EXPECT_THROW(StartTrialRun(scriptPath, destAgain), EAmbiguousPathError);
+    TrialRunFolder destAgain("dest", starts);
+    EXPECT_THROW(StartTrialRun(scriptPath, destAgain, starts), EAmbiguousPathError);
     EXPECT_EQ(started, std::vector<std::string>{"dest"});
     EXPECT_THROW(CreateNewFolder(newFolder), EAmbiguousPathError);
 }

@@ -1,10 +1,10 @@
 // Reading a saved plan back and taking entries out of it, on the two texts.
 
-#include "script/ComposerForm.h"
 #include "script/SavedScript.h"
 #include "script/SavedScriptFile.h"
 #include "script/ScriptComposer.h"
 #include "script/ScriptFile.h"
+#include "script/XcopyLine.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ const std::string kNote = "ここでいったん途中経過の表示";
 
 }  // namespace
 
-TEST(ComposerForm, TellsTheComposersLinesFromEveryOtherLine)
+TEST(XcopyLine, TellsTheComposersLinesFromEveryOtherLine)
 {
     struct Case {
         const char* line;
@@ -74,7 +74,7 @@ TEST(ComposerForm, TellsTheComposersLinesFromEveryOtherLine)
     }
 }
 
-TEST(ComposerForm, ReadsTheSwitchesBackIntoTheOptions)
+TEST(XcopyLine, ReadsTheSwitchesBackIntoTheOptions)
 {
     TCopyOptions expected;
     expected.CheckBox4 = true;

@@ -32,16 +32,16 @@ TEST(CommandLine, ExplorerOpensTheRestUnsplitAnythingElseIsOnePath)
     }
 }
 
-TEST(CommandLine, TheHookSeesEachLineOfTheTrialRunInsteadOfALaunch)
+TEST(CommandLine, TheTrialRunHandsEachLineToTheLinesItIsGiven)
 {
-    std::vector<std::string> seen;
-    horumina::SetCommandLineHookForTesting([&](const std::string& line) { seen.push_back(line); });
-    horumina::TrialRunFolder destination("D:\\back up");
-    horumina::StartTrialRun("C:\\My Docs\\backup.bat", destination);
+    struct Seen : horumina::TCommandLines {
+        std::vector<std::string> lines;
+        void Start(const std::string& line) override { lines.push_back(line); }
+    } seen;
+    horumina::TrialRunFolder destination("D:\\back up", seen);
+    horumina::StartTrialRun("C:\\My Docs\\backup.bat", destination, seen);
     EXPECT_TRUE(destination.OpenWhenReady(std::chrono::milliseconds(100)));  // opened once only
-    horumina::StartCommandLine("a b");
-    horumina::SetCommandLineHookForTesting({});
-    EXPECT_EQ(seen, (std::vector<std::string>{"C:\\My Docs\\backup.bat", "explorer D:\\back up", "a b"}));
+    EXPECT_EQ(seen.lines, (std::vector<std::string>{"C:\\My Docs\\backup.bat", "explorer D:\\back up"}));
 }
 
 // The folder opens when the batch file's XCOPY has made it; until then the

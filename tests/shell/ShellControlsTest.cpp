@@ -53,7 +53,6 @@ protected:
     void TearDown() override
     {
         horumina::shell::SetErrorSink({});
-        horumina::shell::SetOpenFolderHookForTesting({});
         QApplication::processEvents();
     }
 
@@ -378,9 +377,51 @@ TEST_F(ShellControlsTest, WatchListsWhatAnotherProcessDoesInTheSelectedFolder)
     EXPECT_EQ(quiet.WatchedFolder(), QString());
 }
 
+TEST_F(ShellControlsTest, WatchGivesTheSelectedFolderItsButtonAndNoticesItsRename)
+{
+    TShellTreeView tree;
+    tree.SetAutoRefresh(true);
+    setUpTree(tree);
+    tree.resize(300, 400);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    const QPersistentModelIndex b = child(tree, top(tree), QStringLiteral("b"));
+    select(tree, b);
+    tree.grab();  // drawn, the row answers that it has no subfolders
+    ASSERT_FALSE(tree.model()->hasChildren(b));
+
+    ASSERT_TRUE(fs::create_directory(desktop + "/b/made"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        tree.grab();
+        return tree.model()->hasChildren(b);
+    }));
+
+    QString vanished;
+    QObject::connect(&tree, &TShellTreeView::Change, [&] { vanished = tree.VanishedPath(); });
+    changes = 0;
+    fs::rename(desktop + "/b", desktop + "/renamed");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree.currentIndex() == top(tree); }));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(vanished, q(Join(desktop, "b")));
+    EXPECT_EQ(tree.WatchedFolder(), q(desktop));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QStringList listed = children(tree, top(tree));
+        return listed.contains(QStringLiteral("renamed")) && !listed.contains(QStringLiteral("b"));
+    }));
+}
+
 // Another program adds, deletes and renames many folders at once in the
 // watched folder: the tree ends up listing exactly what is on disk, keeps the
 // selection and what is expanded below, and tells the view nothing false.
+// "f1000", "f1001"... Appended, not prefixed: GCC 12 takes a prefix inserted
+// into a string for an overlapping copy (-Wrestrict).
+std::string burstName(int i, char prefix = 'f')
+{
+    std::string name(1, prefix);
+    name += std::to_string(1000 + i);
+    return name;
+}
+
 TEST_F(ShellControlsTest, WatchAfterABurstListsExactlyWhatIsOnDisk)
 {
     static QStringList complaints;
@@ -389,7 +430,7 @@ TEST_F(ShellControlsTest, WatchAfterABurstListsExactlyWhatIsOnDisk)
         [](QtMsgType, const QMessageLogContext&, const QString& m) { complaints << m; });
     const fs::path burst = fs::path(desktop) / "burst";
     for (int i = 0; i < 200; ++i)
-        fs::create_directories(burst / ("f" + std::to_string(1000 + i)));
+        fs::create_directories(burst / burstName(i));
     fs::create_directories(burst / "f1010" / "kept inside");
     fs::create_directories(burst / "f1020" / "gone inside");
     TShellTreeView tree;
@@ -404,15 +445,15 @@ TEST_F(ShellControlsTest, WatchAfterABurstListsExactlyWhatIsOnDisk)
         changes = 0;
 
         for (int i = 0; i < 200; i += 3) {
-            const fs::path folder = burst / ("f" + std::to_string(1000 + i));
+            const fs::path folder = burst / burstName(i);
             if (i % 2)
-                fs::rename(folder, burst / ("r" + std::to_string(1000 + i)));
+                fs::rename(folder, burst / burstName(i, 'r'));
             else
                 fs::remove_all(folder);
         }
         fs::remove_all(burst / "f1020");
         for (int i = 0; i < 40; ++i)
-            fs::create_directory(burst / ("f" + std::to_string(1000 + i) + "a"));
+            fs::create_directory(burst / (burstName(i) + "a"));
 
         QStringList onDisk;
         for (const fs::directory_entry& entry : fs::directory_iterator(burst))
@@ -479,8 +520,9 @@ TEST_F(ShellControlsTest, ExpandButtonsOnlyWhereSubfoldersExist)
 TEST_F(ShellControlsTest, RightClickMenuActsOnThatFolderAndMovesNoSelection)
 {
     std::vector<std::string> launched;
-    horumina::shell::SetOpenFolderHookForTesting([&](const std::string& path) { launched.push_back(path); });
     TShellTreeView tree;
+    tree.SetFolderOpener(
+        [&](const horumina::shell::ShellFolder& folder) { launched.push_back(folder.path); });
     tree.SetRightClickSelect(true);
     setUpTree(tree);
     tree.resize(300, 400);

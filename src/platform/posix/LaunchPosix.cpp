@@ -9,13 +9,10 @@
 #include <unistd.h>
 #include <cerrno>
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace horumina::platform {
 
@@ -58,22 +55,6 @@ void StartLaunch(const Launch& launch)
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-}
-
-bool IsEnvironmentVariable(std::string_view name)
-{
-    if (name.empty() || name.find('=') != std::string_view::npos || name.find('\0') != std::string_view::npos)
-        return false;
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (char** entry = environ; entry && *entry; ++entry) {
-        const std::string_view variable(*entry);
-        const std::string_view variableName = variable.substr(0, variable.find('='));
-        if (variableName.size() == name.size() &&
-            std::equal(name.begin(), name.end(), variableName.begin(),
-                       [&](char a, char b) { return lower(a) == lower(b); }))
-            return true;
-    }
-    return false;
 }
 
 }  // namespace horumina::platform

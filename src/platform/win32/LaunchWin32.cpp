@@ -62,12 +62,4 @@ void StartLaunch(const Launch& launch)
     shellOpen(Widen(args[0]), argument);
 }
 
-bool IsEnvironmentVariable(std::string_view name)
-{
-    if (name.empty() || name.find('=') != std::string_view::npos || name.find('\0') != std::string_view::npos)
-        return false;
-    // The size a value needs, its NUL included; 0 when there is no such variable.
-    return GetEnvironmentVariableW(Widen(name).c_str(), nullptr, 0) > 0;
-}
-
 }  // namespace horumina::platform

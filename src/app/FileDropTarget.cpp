@@ -1,27 +1,10 @@
-#include "app/Opening.h"
+#include "app/FileDropTarget.h"
 
-#include "app/Application.h"
-
-#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
-#include <QMessageBox>
 #include <QMimeData>
-#include <QPointer>
-#include <QPushButton>
 #include <QUrl>
 #include <QWidget>
-
-QStringList ProgramArguments()
-{
-    // On Windows Qt builds this list from the UTF-16 command line
-    // (GetCommandLineW), so a file name outside the ANSI code page arrives
-    // whole; elsewhere from argv, in the locale's encoding.
-    QStringList arguments = QCoreApplication::arguments();
-    if (!arguments.isEmpty())
-        arguments.removeFirst();
-    return arguments;
-}
 
 namespace {
 
@@ -72,27 +55,4 @@ bool FileDropTarget::eventFilter(QObject* watched, QEvent* event)
     default: break;
     }
     return QObject::eventFilter(watched, event);
-}
-
-bool AskYesNo(const QString& text)
-{
-    QPointer<QWidget> active = QApplication::activeWindow();
-    bool yes = false;
-    {
-        QMessageBox box(QMessageBox::Question, Application ? Application->Title : QString(), text,
-                        QMessageBox::NoButton, active);
-        box.setObjectName(QStringLiteral("QuestionBox"));
-        box.setTextFormat(Qt::PlainText);
-        QPushButton* yesButton = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
-        QPushButton* noButton = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
-        // Enter keeps the work: replacing it takes a deliberate choice.
-        box.setDefaultButton(noButton);
-        box.setEscapeButton(noButton);
-        box.setWindowModality(Qt::ApplicationModal);
-        box.exec();
-        yes = box.clickedButton() == yesButton;
-    }
-    if (active)
-        active->activateWindow();
-    return yes;
 }

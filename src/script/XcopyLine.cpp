@@ -1,4 +1,4 @@
-#include "script/ComposerForm.h"
+#include "script/XcopyLine.h"
 
 #include "script/ScriptComposer.h"
 

@@ -1,0 +1,19 @@
+#include "errors/Figures.h"
+
+namespace horumina {
+
+std::string WithCommas(std::size_t n)
+{
+    // Built forward, one character at a time: GCC 12 takes an insert into
+    // the string itself for an overlapping copy (-Wrestrict).
+    const std::string digits = std::to_string(n);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+}  // namespace horumina
