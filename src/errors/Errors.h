@@ -161,5 +161,7 @@ private:
 
 // The question before an opened file replaces entries that were not saved.
 std::string UnsavedWorkQuestion();
+// The question before the main window closes over entries that were not saved.
+std::string UnsavedCloseQuestion();
 
 }  // namespace horumina
