@@ -3,7 +3,8 @@
 # (once, cached outside the checkout), then the program and every suite
 # cross-built with mingw-w64 against it and run under wine: the suites on the
 # offscreen platform, the program itself in a real window on a virtual
-# display, and the zip a user downloads in a fresh prefix. The 32-bit build of
+# display (and on a small screen at 150 %), and the zip a user downloads in a
+# fresh prefix. The 32-bit build of
 # the plain parts is compiled too (this machine cannot run 32-bit code).
 # Safe to run again: installs only what is missing, reuses the build folders.
 set -euo pipefail
@@ -41,6 +42,7 @@ HOME=$win64/wine-home ctest --test-dir "$win64" --output-on-failure -j "$jobs"
 stop_wine
 
 bash scripts/windows/check-real-window.sh "$win64/bin" "$win64/real-window" "$win64/real-window.png"
+bash scripts/windows/check-small-screen.sh "$win64/bin" "$win64/small-screen" "$win64/small-screen.png"
 bash scripts/windows/check-zip.sh "$win64"/horumina-*-win64.zip "$win64/zip-check"
 
 # --- 32-bit: the plain parts, built only -------------------------------------
