@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace horumina::placement {
@@ -63,7 +64,12 @@ QMargins likelyFrame(const QWidget* window)
 // frame of the given margins whose outer edge is centred.
 void place(QWidget* window, const QScreen* screen, const QMargins& frame, const Fit& fit)
 {
-    const QRect area = screen->availableGeometry();
+    QRect area = screen->availableGeometry();
+    // At a fractional scale (150 %) the free area and the frame come rounded
+    // to the program's pixels, each by up to half of one: a pixel less on
+    // the right and at the bottom keeps the frame's far edge on the screen.
+    if (const qreal ratio = screen->devicePixelRatio(); ratio != std::floor(ratio))
+        area.adjust(0, 0, -1, -1);
     if (fit)
         fit(area, frame);
     const QPoint outer = CentredFrame(area, window->size().grownBy(frame));

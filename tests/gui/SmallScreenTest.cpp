@@ -92,9 +92,10 @@ TEST_F(SmallScreenTest, EachWindowFitsTheFreeAreaTitleBarIncludedItsControlsAsTh
             EXPECT_NEAR(frame.center().y(), available().center().y(), 1);
             continue;
         }
-        // As tall as the area, the client under it whole and where it was.
+        // As tall as the area (but for the pixel kept against rounding at
+        // 150 %), the client under it whole and where it was.
         EXPECT_EQ(frame.top(), available().top());
-        EXPECT_EQ(frame.bottom(), available().bottom());
+        EXPECT_EQ(frame.bottom(), available().bottom() - 1);
         QWidget* client = c.form->Scroller()->widget();
         EXPECT_EQ(client->size(), c.client);
         EXPECT_EQ(controlsOf(c.form), std::vector<QWidget*>{c.form->Scroller()});
