@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # ホルミナ as a Windows program on a small screen: 1366x768 at 144 DPI (150 %),
-# the bottom 40 pixels kept free as a task bar keeps them (the window
-# manager's margin, which wine reports as the work area). The main window,
-# frame and title bar included, must lie inside that free area, its contents
-# scrolling instead of running off the screen. Leaves a screenshot.
+# the bottom 40 pixels kept free as a task bar keeps them (a window manager's
+# margin, which wine reports as the work area). The window manager only
+# reports the area: wine frames and places the window itself, as Windows
+# does (a window manager would squeeze a window too tall for the screen and
+# hide what runs past the edge). The main window, frame and title bar
+# included, must lie inside that free area, its contents scrolling instead
+# of running off the screen. Leaves a screenshot.
 # Usage: check-small-screen.sh BIN_FOLDER WORK_FOLDER SCREENSHOT.png
 set -euo pipefail
 bin=$(realpath "$1")
@@ -14,9 +17,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
 
 fresh_work_folder "$work"
-export HORUMINA_WINE_MANAGED=Y   # openbox frames the window, as a desktop would
+export HORUMINA_WINE_MANAGED=N
 screen_width=1366 screen_height=768 task_bar=40
 free_height=$((screen_height - task_bar))
+# Windows 10 and 11 leave a window's resize border at the sides and the
+# bottom unseen (the shadow is drawn there), and Qt counts only the title bar
+# as the frame there: the border may lie past the free area, as it does for
+# every window of the system. Wine draws that border, 5 pixels at 144 DPI.
+border=5
 
 cat >"$work/openbox.xml" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
@@ -42,14 +50,20 @@ window=$(wait_for_main_window 30) ||
   { echo "check-small-screen: the main window never appeared" >&2; cat "$work/horumina.log" >&2; exit 1; }
 sleep 2   # placed once more when framed; the first paint
 
-eval "$(xdotool getwindowgeometry --shell "$window")"   # X Y WIDTH HEIGHT of the client
-# The frame's left, right, top (the title bar) and bottom, as the window manager drew them.
-read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $4, $5, $6}')
+# The client's place on the screen and its size (xwininfo: xdotool counts a
+# reparented window's frame offset twice).
+read -r X Y WIDTH HEIGHT < <(xwininfo -id "$window" | awk -F: '
+  /Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
+  /^ *Width/ { w = $2 } /^ *Height/ { h = $2 } END { print x, y, w, h }')
+# The frame's left, right, top (the title bar) and bottom where a window
+# manager drew them; none where wine draws the frame inside the window.
+read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | tr -d ',' |
+  awk '/=/ { print $3, $4, $5, $6; found = 1 } END { if (!found) print 0, 0, 0, 0 }')
 outer="$((X - left)),$((Y - top)) $((WIDTH + left + right))x$((HEIGHT + top + bottom))"
 echo "check-small-screen: client ${WIDTH}x$HEIGHT at $X,$Y; frame $outer; free area ${screen_width}x$free_height"
 import -window root "$shot"
-if [ $((X - left)) -lt 0 ] || [ $((Y - top)) -lt 0 ] || [ $((X + WIDTH + right)) -gt "$screen_width" ] ||
-   [ $((Y + HEIGHT + bottom)) -gt "$free_height" ]; then
+if [ $((X - left + border)) -lt 0 ] || [ $((Y - top)) -lt 0 ] ||
+   [ $((X + WIDTH + right - border)) -gt "$screen_width" ] || [ $((Y + HEIGHT + bottom - border)) -gt "$free_height" ]; then
   echo "check-small-screen: the window runs past the free area" >&2
   exit 1
 fi
