@@ -212,6 +212,8 @@ saved_back "$plans/plan2.bat" "opened through the summary's menu"
 
 # A pair added and not saved: Alt+F4 asks, and いいえ (Return, the default)
 # keeps the program and the pair; then はい ends it.
+window=$(wait_for_main_window 10) || { echo "check-real-window: no main window" >&2; exit 1; }
+xdotool windowactivate --sync "$window" 2>/dev/null || true
 type_into 190 98 'C:\horumina-check\src'       # Edit2
 type_into 190 338 'C:\horumina-check\dst'      # Edit3
 click 320 396                                  # Button2: 選択決定

@@ -394,6 +394,36 @@ TEST_F(SavedPlanTest, ClosingAsksOnlyWhenEntriesWouldBeLost)
     }
 }
 
+// The same in the running program: いいえ keeps it running, はい ends it.
+TEST_F(SavedPlanTest, WhileTheProgramRunsClosingEndsItOnlyOnceAnswered)
+{
+    add(QStringLiteral("C:\\new"), QStringLiteral("D:\\new"));
+    std::vector<bool> runningAfterNo;
+    QTimer::singleShot(0, [&] {
+        {
+            Answerer no(QStringLiteral("いいえ"));
+            Form1->close();
+        }
+        QTimer::singleShot(50, [&] {
+            runningAfterNo.push_back(Form1->isVisible());
+            Answerer yes(QStringLiteral("はい"));
+            Form1->close();
+        });
+    });
+    bool timedOut = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QApplication::quit();
+    });
+    guard.start(5000);
+    Application->Run();
+    EXPECT_EQ(runningAfterNo, std::vector<bool>{true});
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_FALSE(timedOut);
+}
+
 TEST_F(SavedPlanTest, TheSummarysMenuTakesOutTheEntryUnderThePointer)
 {
     const QString a = QStringLiteral("XCOPY \"C:\\a\" \"D:\\a\" /D /C /S /I\r\n");
