@@ -18,8 +18,8 @@
 #include "shell/TShellTreeView.h"
 #include "shell/WindowText.h"
 
+#include <QCloseEvent>
 #include <QDir>
-
 #include <QFileInfo>
 #include <QMenu>
 #include <QPixmap>
@@ -415,8 +415,7 @@ void TForm1::OpenArguments(const QStringList& arguments)
 void TForm1::OpenScript(const QString& path)
 {
     horumina::OpenedScript opened = horumina::OpenScriptFile(utf8(path));
-    const QString script = Memo1->Text();
-    if (!script.isEmpty() && script != savedScript_ && !AskYesNo(qt(horumina::UnsavedWorkQuestion())))
+    if (HasUnsavedEntries() && !AskYesNo(qt(horumina::UnsavedWorkQuestion())))
         return;
     ShellComboBox1->SelectFolder(qt(opened.scriptFolder));
     Edit1->setText(qt(opened.scriptName));
@@ -426,4 +425,28 @@ void TForm1::OpenScript(const QString& path)
     openedFolder_ = ShellComboBox1->Path();
     openedName_ = Edit1->text();
     openedExtension_ = qt(opened.scriptExtension);
+}
+
+bool TForm1::HasUnsavedEntries() const
+{
+    const QString script = Memo1->Text();
+    return !script.isEmpty() && script != savedScript_;
+}
+
+void TForm1::FormCloseQuery(QObject*, bool& CanClose)
+{
+    CanClose = !HasUnsavedEntries() || AskYesNo(qt(horumina::UnsavedCloseQuestion()));
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // Whatever closes the window (its close button, Alt+F4, the task bar's
+    // menu) comes here; いいえ, the default, keeps the window and the entries.
+    bool canClose = true;
+    Application->Dispatch([&] { FormCloseQuery(this, canClose); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    TForm::closeEvent(event);
 }

@@ -19,6 +19,7 @@
 //   FormFileDrop                        a file dropped on the window is opened (OpenScript)
 //   OpenArguments                       the program's argument is opened once the window shows (OpenScript)
 //   OpenScript                          asks before unsaved entries go; reads the file (OpenScriptFile)
+//   FormCloseQuery                      asks before the window closes over unsaved entries
 
 #include "app/Controls.h"
 #include "app/TForm.h"
@@ -106,6 +107,10 @@ public:
     void FormFileDrop(QObject* Sender, const QString& path);
     void OpenArguments(const QStringList& arguments);
     void OpenScript(const QString& path);
+    void FormCloseQuery(QObject* Sender, bool& CanClose);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The script text as last saved or opened: entries beyond it are work
@@ -118,6 +123,10 @@ private:
 
     // The script path of the moment, for the script folder read from (1).
     std::string ScriptPath(const QString& scriptFolder) const;
+
+    // Entries that neither 作成 saved nor a file held: asked about before
+    // anything replaces or drops them. An empty script loses nothing.
+    bool HasUnsavedEntries() const;
 
     QCheckBox* CheckBoxFor(const horumina::CopyOption& option) const;
     horumina::TCopyOptions CopyOptions() const;

@@ -4,6 +4,8 @@
 #   tools/screenshot.sh OUT.png [BUILD_DIR] [-- xdotool commands…]
 # With SCREENSHOT_OPEN=FILE.bat, the file is put on the scratch desktop and
 # ホルミナ opens it at start, as when it is started with a file.
+# SCREENSHOT_SCREEN sets the virtual screen (default 1024x700x24); Qt's own
+# variables pass through, so QT_SCALE_FACTOR=1.5 shows the window at 150 %.
 set -euo pipefail
 out=${1:?output png}
 build=${2:-build}
@@ -21,7 +23,7 @@ fi
 
 # The inner script expands its own variables, in the virtual screen's shell.
 # shellcheck disable=SC2016
-OPEN_FILE=${open[0]:-} HOME=$home XDG_CONFIG_HOME=$home/.config xvfb-run -a -s "-screen 0 1024x700x24" bash -c '
+OPEN_FILE=${open[0]:-} HOME=$home XDG_CONFIG_HOME=$home/.config xvfb-run -a -s "-screen 0 ${SCREENSHOT_SCREEN:-1024x700x24}" bash -c '
   # A window manager draws the title bars, where there is one (openbox).
   command -v openbox >/dev/null && { openbox >/dev/null 2>&1 & sleep 1; }
   "$0" ${OPEN_FILE:+"$OPEN_FILE"} &

@@ -3,9 +3,9 @@
 # (once, cached outside the checkout), then the program and every suite
 # cross-built with mingw-w64 against it and run under wine: the suites on the
 # offscreen platform, the program itself in a real window on a virtual
-# display, its start-up against a floor program, and the zip a user
-# downloads in a fresh prefix. The 32-bit build of the plain parts is
-# compiled too (this machine cannot run 32-bit code).
+# display (and on a small screen at 150 %), its start-up against a floor
+# program, and the zip a user downloads in a fresh prefix. The 32-bit build of
+# the plain parts is compiled too (this machine cannot run 32-bit code).
 # Safe to run again: installs only what is missing, reuses the build folders.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -48,6 +48,7 @@ cmake --build "$top/build" --target StartupBench
 bash scripts/windows/startup-bench.sh "$win64" "$top/build/bench/StartupBench"
 
 bash scripts/windows/check-real-window.sh "$win64/bin" "$win64/real-window" "$win64/real-window.png"
+bash scripts/windows/check-small-screen.sh "$win64/bin" "$win64/small-screen" "$win64/small-screen.png"
 bash scripts/windows/check-zip.sh "$win64"/horumina-*-win64.zip "$win64/zip-check"
 
 # --- 32-bit: the plain parts, built only -------------------------------------

@@ -9,9 +9,10 @@
 # Then a saved plan is opened again, once as the program's argument (a name
 # outside the ANSI code page, so it must come through the UTF-16 command line)
 # and once through the summary's menu, and 作成 must write its bytes back
-# unchanged. Each time the program is closed as a user closes it, and at the
-# end the registry must be as it was before it first started: ホルミナ keeps
-# nothing.
+# unchanged; that dialog must carry its own caption. Each time the program is
+# closed as a user closes it; the last time over a pair not saved, so Alt+F4
+# must ask, いいえ keep the program running and はい end it. At the end the
+# registry must be as it was before it first started: ホルミナ keeps nothing.
 # Usage: check-real-window.sh BIN_FOLDER WORK_FOLDER SCREENSHOT.png
 set -euo pipefail
 bin=$(realpath "$1")
@@ -123,14 +124,35 @@ for f in report.txt sub/notes.txt; do
     { echo "check-real-window: XCOPY did not copy $f" >&2; cat "$work/run.log" >&2; exit 1; }
 done
 
+# The window that is active once it is not the main window (a box or a
+# dialog over it), within five seconds; fails when none comes.
+window_over_main() {
+  local active
+  for _ in $(seq 50); do
+    active=$(xdotool getactivewindow 2>/dev/null || true)
+    if [ -n "$active" ] && [ "$active" != "$window" ]; then
+      echo "$active"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
 # Closed as a user closes it, so that everything Qt would store on the way
-# out (a file dialog's history) has had its chance.
+# out (a file dialog's history) has had its chance. With "unsaved", the
+# question that comes is answered はい: Shift+Tab from いいえ, the default.
 close_program() {
   # The window as it is now (wine may have made its X window anew), made
   # active, and Alt+F4 as a user presses it: the window manager asks it to close.
   window=$(wait_for_main_window 10) || { echo "check-real-window: no main window to close" >&2; exit 1; }
   xdotool windowactivate --sync "$window" 2>/dev/null || true
   xdotool key alt+F4
+  if [ "${1:-}" = unsaved ]; then
+    window_over_main >/dev/null || { echo "check-real-window: closing over a pair not saved asked nothing" >&2; exit 1; }
+    sleep 0.5
+    xdotool key shift+Tab space
+  fi
   for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
   if kill "$program" 2>/dev/null; then
     echo "check-real-window: the program did not end on Alt+F4" >&2
@@ -176,6 +198,10 @@ xdotool mousemove --window "$window" 100 470 click 3   # the summary's menu
 sleep 0.5
 xdotool key o                                  # バッチファイルを開く(&O)...
 sleep 1                                        # the dialog, in the plan's folder, its name field focused
+opened=$(window_over_main) || { echo "check-real-window: バッチファイルを開く opened no dialog" >&2; exit 1; }
+caption=$(xdotool getwindowname "$opened" 2>/dev/null || true)
+[ "$caption" = "バッチファイルを開く" ] ||
+  { echo "check-real-window: the open-plan dialog is captioned \"$caption\"" >&2; exit 1; }
 xdotool type --delay 30 plan2.bat
 xdotool key Return
 sleep 1
@@ -183,7 +209,21 @@ click 744 444                                  # 作成
 sleep 1
 xdotool key Return
 saved_back "$plans/plan2.bat" "opened through the summary's menu"
-close_program
+
+# A pair added and not saved: Alt+F4 asks, and いいえ (Return, the default)
+# keeps the program and the pair; then はい ends it.
+window=$(wait_for_main_window 10) || { echo "check-real-window: no main window" >&2; exit 1; }
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+type_into 190 98 'C:\horumina-check\src'       # Edit2
+type_into 190 338 'C:\horumina-check\dst'      # Edit3
+click 320 396                                  # Button2: 選択決定
+xdotool key alt+F4
+window_over_main >/dev/null || { echo "check-real-window: Alt+F4 over a pair not saved asked nothing" >&2; exit 1; }
+sleep 0.5
+xdotool key Return
+sleep 1
+kill -0 "$program" 2>/dev/null || { echo "check-real-window: いいえ ended the program" >&2; exit 1; }
+close_program unsaved
 export_registry "$work/registry-after.reg"
 if ! diff -u "$work/registry-before.reg" "$work/registry-after.reg" >"$work/registry.diff"; then
   echo "check-real-window: the program changed the registry:" >&2
@@ -191,5 +231,6 @@ if ! diff -u "$work/registry-before.reg" "$work/registry-after.reg" >"$work/regi
   exit 1
 fi
 echo "check-real-window: a file picked in the system's dialog; backup.bat written by clicks, run by cmd," \
-  "copied; a plan opened by argument and by the menu saved back unchanged; the registry as it was;" \
+  "copied; a plan opened by argument and by the menu saved back unchanged; closing over a pair" \
+  "not saved asked; the registry as it was;" \
   "screenshot $shot"

@@ -37,9 +37,9 @@ stop_wine() {
   wineserver -k >/dev/null 2>&1 || true
 }
 
-start_display() {
+start_display() {  # the screen HORUMINA_SCREEN (WIDTHxHEIGHT), 1024x768 unless set
   local display=:$((90 + RANDOM % 400))
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb "$display" -screen 0 "${HORUMINA_SCREEN:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 &
   HORUMINA_XVFB=$!
   export DISPLAY=$display
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done

@@ -94,11 +94,14 @@ void TApplication::Adopt(QWidget* form)
 bool TApplication::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mainForm_ && event->type() == QEvent::Close) {
-        // Let the window close first; then end the loop, also while the
-        // second window is still shown.
-        const bool handled = QObject::eventFilter(watched, event);
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-        return handled;
+        // The window answers first: it may ask, and stay (a box asking runs
+        // a loop of its own, which an early quit would end too). Only a
+        // close that goes through ends the loop, also while the second
+        // window is still shown.
+        watched->event(event);
+        if (event->isAccepted())
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -31,7 +31,7 @@ bool TOpenDialog::Execute()
         }
         const horumina::shell::OpenFileChoice choice = horumina::shell::ShowSystemOpenFileDialog(
             reinterpret_cast<void*>(owner_->window()->winId()), FileName.toStdString(),
-            InitialFolder.toStdString(), types, MustExist);
+            InitialFolder.toStdString(), types, MustExist, Title.toStdString());
         if (choice.available) {
             if (!choice.path)
                 return false;

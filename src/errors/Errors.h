@@ -211,5 +211,7 @@ std::string ScheduledRunEndLine(ScheduledRunEnd end, std::string_view when, std:
 
 // The question before an opened file replaces entries that were not saved.
 std::string UnsavedWorkQuestion();
+// The question before the main window closes over entries that were not saved.
+std::string UnsavedCloseQuestion();
 
 }  // namespace horumina

@@ -45,4 +45,9 @@ std::string UnsavedWorkQuestion()
     return "追加した項目がまだ保存されていません。保存しないでバッチファイルを開きますか？";
 }
 
+std::string UnsavedCloseQuestion()
+{
+    return "追加した項目がまだ保存されていません。保存しないで終了しますか？";
+}
+
 }  // namespace horumina

@@ -242,6 +242,7 @@ struct OpenFileRequest {
     std::string initialFolder;    // where it starts when there is no initial name ("": the system's choice)
     std::vector<FileType> types;  // the types listed, the first chosen; none: every file
     bool mustExist = false;       // only an existing file may be chosen
+    std::string title;            // its caption ("": the system's own)
 };
 struct OpenFileAnswer {
     enum class Kind {
@@ -252,7 +253,9 @@ struct OpenFileAnswer {
     std::string path;
 };
 // Windows: IFileOpenDialog, one file, file-system paths only, the working
-// folder left alone.
+// folder left alone. With a full initial name it starts in that file's folder
+// with the name alone in its box (where the folder is gone: in the nearest
+// folder above, the whole name in the box).
 OpenFileAnswer ShowOpenFileDialog(const OpenFileRequest& request);
 
 }  // namespace horumina::platform
@@ -363,11 +366,24 @@ std::string ChildPath(const std::string& folder, std::string_view name);
 // the "\\server\share\" root of a network share).
 bool IsDriveRoot(const std::string& path);
 
-// The names of the subfolders of `folder`, in no particular order:
-// directories and links to directories, never "." and "..". Hidden ones only
-// with `includeHidden` (POSIX: the name begins with "."; Windows:
-// FILE_ATTRIBUTE_HIDDEN). Empty when the folder cannot be read.
-std::vector<std::string> ListSubfolders(const std::string& folder, bool includeHidden);
+// A subfolder as a listing finds it: its name in the file system and, where
+// the system's file manager shows it under another name, that name.
+struct Subfolder {
+    std::string name;
+    std::string displayName;  // "": shown by its name
+    bool operator==(const Subfolder&) const = default;
+};
+
+// The subfolders of `folder`, in no particular order: directories and links
+// to directories, never "." and "..". Hidden ones only with `includeHidden`
+// (POSIX: the name begins with "."; Windows: FILE_ATTRIBUTE_HIDDEN). Empty
+// when the folder cannot be read.
+// Display names: POSIX none. Windows: only a folder that may carry a name of
+// its own (one marked read-only or system, as Windows marks a folder whose
+// desktop.ini names it, such as the profile's Documents) is asked for the
+// name Explorer shows (SHGetFileInfoW with SHGFI_DISPLAYNAME, else the
+// LocalizedResourceName of its desktop.ini); plain folders cost nothing more.
+std::vector<Subfolder> ListSubfolders(const std::string& folder, bool includeHidden);
 
 // Whether ListSubfolders(folder, includeHidden) would list anything. The tree
 // asks this for each row it shows, so it stops at the first subfolder found

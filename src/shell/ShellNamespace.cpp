@@ -44,14 +44,19 @@ ShellFolder folderAt(const std::string& path)
 
 void appendSubfolders(std::vector<ShellFolder>& out, const std::string& path, bool includeHidden)
 {
-    std::vector<std::string> names = platform::ListSubfolders(path, includeHidden);
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return NameLess(a, b); });
-    out.reserve(out.size() + names.size());
-    for (std::string& name : names) {
-        std::string child = platform::ChildPath(path, name);
-        out.push_back({FolderKind::Folder, std::move(child), std::move(name)});
-    }
+    std::vector<platform::Subfolder> found = platform::ListSubfolders(path, includeHidden);
+    // Each as the system's file manager shows it, sorted by that name; the
+    // path keeps the folder's real name.
+    for (platform::Subfolder& folder : found)
+        if (folder.displayName.empty())
+            folder.displayName = folder.name;
+    std::sort(found.begin(), found.end(), [](const platform::Subfolder& a, const platform::Subfolder& b) {
+        return NameLess(a.displayName, b.displayName);
+    });
+    out.reserve(out.size() + found.size());
+    for (platform::Subfolder& folder : found)
+        out.push_back(
+            {FolderKind::Folder, platform::ChildPath(path, folder.name), std::move(folder.displayName)});
 }
 
 std::optional<ShellFolder> homeUnderDesktop(const ShellFolder& desktop)

@@ -65,8 +65,9 @@ ShellFolder ResolveFolderPath(const std::string& text);
 // The folder's subfolders in the order to show them: for the Desktop first My
 // Computer, then the home directory (unless it is the desktop directory
 // itself), then the desktop directory's own subfolders. File-system
-// subfolders come sorted by name, ASCII case ignored; hidden ones only with
-// `includeHidden`. A folder that cannot be read has none.
+// subfolders come under the name the system's file manager shows (on Windows
+// a folder's own display name, its path keeping the real name), sorted by
+// it, ASCII case ignored; hidden ones only with `includeHidden`. A folder that cannot be read has none.
 std::vector<ShellFolder> ListChildren(const ShellFolder& folder, bool includeHidden);
 
 // ListChildren in its two parts: the entries that the namespace adds itself

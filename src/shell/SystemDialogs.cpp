@@ -7,9 +7,9 @@ namespace horumina::shell {
 OpenFileChoice ShowSystemOpenFileDialog(void* ownerWindow, const std::string& initialName,
                                         const std::string& initialFolder,
                                         const std::vector<std::pair<std::string, std::string>>& types,
-                                        bool mustExist)
+                                        bool mustExist, const std::string& title)
 {
-    platform::OpenFileRequest request{ownerWindow, initialName, initialFolder, {}, mustExist};
+    platform::OpenFileRequest request{ownerWindow, initialName, initialFolder, {}, mustExist, title};
     for (const auto& [name, pattern] : types)
         request.types.push_back({name, pattern});
     using Kind = platform::OpenFileAnswer::Kind;

@@ -17,12 +17,13 @@ struct OpenFileChoice {
 };
 
 // Opens the system's open-file dialog modally over `ownerWindow` (a native
-// window handle). Its file-name box starts with `initialName` (a full path);
-// without one it starts in `initialFolder`. `types` are (name, patterns)
+// window handle), titled `title` ("": the system's own caption). It starts
+// in the folder of `initialName` (a full path), with that name; without one
+// it starts in `initialFolder`. `types` are (name, patterns)
 // pairs, patterns joined by ";", the first chosen; none lists every file.
 OpenFileChoice ShowSystemOpenFileDialog(void* ownerWindow, const std::string& initialName,
                                         const std::string& initialFolder,
                                         const std::vector<std::pair<std::string, std::string>>& types,
-                                        bool mustExist);
+                                        bool mustExist, const std::string& title = {});
 
 }  // namespace horumina::shell

@@ -169,9 +169,39 @@ TEST(CentredFrame, HalfTheRoomOnEitherSideNeverBeyondTheTopLeft)
     }
 }
 
+// The client area that a window of fixed client gets on a screen's free area,
+// from the room inside the frame and the scroll bars' thickness.
+TEST(FittedClient, TheWholeClientWhereItFitsElseTheRoomWithBarsOnTheSidesCut)
+{
+    struct Case {
+        const char* name;
+        QRect area;
+        QSize client;
+        QMargins frame;
+        QSize fitted;
+    };
+    const QMargins windows(8, 31, 8, 8);
+    // clang-format off
+    const Case cases[] = {
+        {"fits, the task bar left free", {0, 0, 1366, 728}, {792, 566}, windows, {792, 566}},
+        {"fits to the pixel", {0, 0, 808, 605}, {792, 566}, windows, {792, 566}},
+        {"one pixel short: a bar along the right", {0, 0, 910, 604}, {792, 566}, windows, {809, 565}},
+        {"1366x768 at 150 % with a task bar", {0, 0, 910, 485}, {792, 566}, windows, {809, 446}},
+        {"the right bar then cuts the width", {0, 0, 820, 485}, {792, 566}, windows, {804, 446}},
+        {"too narrow only: a bar along the bottom", {100, 50, 700, 700}, {792, 566}, {}, {700, 583}},
+        {"the bottom bar then cuts the height", {0, 0, 700, 580}, {792, 566}, {}, {700, 580}},
+        {"smaller than the bars", {0, 0, 10, 10}, {342, 386}, {}, {17, 17}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(horumina::placement::FittedClient(c.area, c.client, c.frame, 17), c.fitted);
+    }
+}
+
 TEST_F(ApplicationTest, FirstShowingIsCentredOnTheDesktop)
 {
-    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
     for (QWidget* form : std::initializer_list<QWidget*>{Form1, Form3}) {
         SCOPED_TRACE(form->objectName().toStdString());
         form->show();

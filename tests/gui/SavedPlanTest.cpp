@@ -437,6 +437,85 @@ TEST_F(SavedPlanTest, OpeningAsksBeforeUnsavedEntriesGo)
               QStringLiteral("XCOPY \"C:\\p\" \"D:\\p\"\r\nXCOPY \"C:\\new\" \"D:\\new\" /D /C /S /I\r\n"));
 }
 
+// Closing the window (its close button and Alt+F4 come the same way) asks
+// only where entries would be lost; いいえ, the default, keeps them.
+TEST_F(SavedPlanTest, ClosingAsksOnlyWhenEntriesWouldBeLost)
+{
+    const std::string path = place("plan.bat", "XCOPY \"C:\\p\" \"D:\\p\"\r\n");
+    const QString question =
+        QStringLiteral("追加した項目がまだ保存されていません。保存しないで終了しますか？");
+    struct Step {
+        const char* name;
+        std::function<void()> before;
+        QString answer;
+        bool asked;
+        bool closes;
+    };
+    const auto addOne = [this] { add(QStringLiteral("C:\\new"), QStringLiteral("D:\\new")); };
+    // clang-format off
+    const Step steps[] = {
+        {"nothing added", [] {}, QStringLiteral("いいえ"), false, true},
+        {"added, not saved: いいえ keeps all", addOne, QStringLiteral("いいえ"), true, false},
+        {"still not saved: はい closes", [] {}, QStringLiteral("はい"), true, true},
+        {"added and saved", [&] { addOne(); save(); }, QStringLiteral("いいえ"), false, true},
+        {"a file opened as it was", [&] { Form1->OpenArguments({q(path)}); settle(); }, QStringLiteral("いいえ"), false, true},
+        {"added to the opened file", addOne, QStringLiteral("いいえ"), true, false},
+        {"all cleared again", [] { QTest::mouseClick(Form1->Button4, Qt::LeftButton); }, QStringLiteral("いいえ"), false, true},
+    };
+    // clang-format on
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (!Form1->isVisible()) {
+            ASSERT_TRUE(ShowMainWindow());
+        }
+        step.before();
+        const Window before = window();
+        Answerer answerer(step.answer);
+        const bool closed = Form1->close();
+        settle();
+        EXPECT_EQ(closed, step.closes);
+        EXPECT_EQ(Form1->isVisible(), !step.closes);
+        ASSERT_EQ(answerer.seen.size(), step.asked ? 1u : 0u);
+        if (step.asked) {
+            EXPECT_EQ(answerer.seen[0].name, QStringLiteral("QuestionBox"));
+            EXPECT_EQ(answerer.seen[0].text, question);
+            EXPECT_EQ(answerer.seen[0].buttons,
+                      (QStringList{QStringLiteral("はい"), QStringLiteral("いいえ")}));
+        }
+        EXPECT_EQ(window(), before);
+    }
+}
+
+// The same in the running program: いいえ keeps it running, はい ends it.
+TEST_F(SavedPlanTest, WhileTheProgramRunsClosingEndsItOnlyOnceAnswered)
+{
+    add(QStringLiteral("C:\\new"), QStringLiteral("D:\\new"));
+    std::vector<bool> runningAfterNo;
+    QTimer::singleShot(0, [&] {
+        {
+            Answerer no(QStringLiteral("いいえ"));
+            Form1->close();
+        }
+        QTimer::singleShot(50, [&] {
+            runningAfterNo.push_back(Form1->isVisible());
+            Answerer yes(QStringLiteral("はい"));
+            Form1->close();
+        });
+    });
+    bool timedOut = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QApplication::quit();
+    });
+    guard.start(5000);
+    Application->Run();
+    EXPECT_EQ(runningAfterNo, std::vector<bool>{true});
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_FALSE(timedOut);
+}
+
 TEST_F(SavedPlanTest, TheSummarysMenuTakesOutTheEntryUnderThePointer)
 {
     const QString a = QStringLiteral("XCOPY \"C:\\a\" \"D:\\a\" /D /C /S /I\r\n");

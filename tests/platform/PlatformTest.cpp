@@ -152,7 +152,8 @@ TEST_F(DirectoryTest, ABackslashInsideANameStaysPartOfTheName)
 
     // Every other call into the system reads the path the same way.
     EXPECT_EQ(horumina::platform::CreateDirectoryOneLevel(literal + "\\made-here"), 0);
-    EXPECT_EQ(horumina::platform::ListSubfolders(literal, false), std::vector<std::string>{"made-here"});
+    EXPECT_EQ(horumina::platform::ListSubfolders(literal, false),
+              (std::vector<horumina::platform::Subfolder>{{"made-here", {}}}));
     EXPECT_TRUE(horumina::platform::HasSubfolders(literal, false));
     EXPECT_TRUE(horumina::platform::RenameFolder(literal + "/made-here", "renamed"));
     EXPECT_EQ(horumina::platform::ReplaceFileAtomically(literal + "\\backup.bat", "x"),

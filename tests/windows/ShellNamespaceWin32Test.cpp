@@ -142,6 +142,44 @@ TEST_F(Win32ShellNamespace, ListingsSortByNameAndLeaveHiddenFoldersOut)
     }
 }
 
+// A folder that names itself for Explorer (desktop.ini, the folder marked
+// read-only or system, as the profile's Documents is on a Japanese Windows)
+// shows that name and sorts by it; its path keeps the real name. A
+// desktop.ini in an unmarked folder is not read, as Explorer reads none there.
+TEST_F(Win32ShellNamespace, FoldersThatNameThemselvesShowTheNameExplorerShows)
+{
+    // desktop.ini as Windows writes it: UTF-16 with a byte-order mark.
+    const auto nameFolder = [this](const char* folder, const char* shown) {
+        CreateDirectoryW(Wide(At(folder)).c_str(), nullptr);
+        const std::wstring text =
+            L"\xFEFF[.ShellClassInfo]\r\nLocalizedResourceName=" + Wide(shown) + L"\r\n";
+        WriteFile(At(std::string(folder) + "\\desktop.ini"),
+                  std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
+    };
+    // Wine keeps no read-only mark on a folder, so the named folders are
+    // marked system (Windows takes either).
+    nameFolder("Documents", "ドキュメント");
+    SetFileAttributesW(Wide(At("Documents")).c_str(), FILE_ATTRIBUTE_SYSTEM);
+    nameFolder("Music", "ミュージック");
+    SetFileAttributesW(Wide(At("Music")).c_str(), FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
+    nameFolder("Unmarked", "読まれない名前");
+    CreateDirectoryW(Wide(At("Marked")).c_str(), nullptr);
+    SetFileAttributesW(Wide(At("Marked")).c_str(), FILE_ATTRIBUTE_READONLY);
+    CreateDirectoryW(Wide(At("Plain")).c_str(), nullptr);
+
+    const std::vector<ShellFolder> children = ListChildren(ResolveFolderPath(root), false);
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (const ShellFolder& child : children)
+        shown.emplace_back(child.displayName, SelectedPath(child));
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{{"Marked", At("Marked")},
+                                                                       {"Plain", At("Plain")},
+                                                                       {"Unmarked", At("Unmarked")},
+                                                                       {"ドキュメント", At("Documents")},
+                                                                       {"ミュージック", At("Music")}}));
+    for (const char* folder : {"Documents", "Music", "Marked"})
+        SetFileAttributesW(Wide(At(folder)).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(Win32ShellNamespace, RenameStaysInTheParentAndNeverReplaces)
 {
     CreateDirectoryW(Wide(At("old")).c_str(), nullptr);

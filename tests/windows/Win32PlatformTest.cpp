@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace testsupport;
@@ -418,4 +419,103 @@ TEST(Win32SweepHost, TheSweepLeavesWhatTheHostMade)
     std::erase(before, p + "-0.tmp");
     std::erase(before, "~horumina-4000000004-1.old");
     EXPECT_EQ(EntryNames(folder), before);
+}
+
+namespace {
+
+// The open-file dialog as a user finds it once it shows: its caption and the
+// text of its name box; then confirmed as shown, or cancelled.
+struct SeenDialog {
+    std::wstring title;
+    std::vector<std::wstring> edits;  // every edit box's text
+    bool confirm = false;
+    int polls = 0;
+};
+SeenDialog* g_dialog = nullptr;
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM found)
+{
+    wchar_t type[64] = {};
+    GetClassNameW(window, type, 64);
+    if (std::wstring_view(type) == L"#32770" && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK ReadEdit(HWND window, LPARAM)
+{
+    wchar_t type[64] = {};
+    GetClassNameW(window, type, 64);
+    if (std::wstring_view(type) == L"Edit") {
+        wchar_t text[1024] = {};
+        GetWindowTextW(window, text, 1024);
+        g_dialog->edits.emplace_back(text);
+    }
+    return TRUE;
+}
+
+// Runs inside the dialog's own message loop.
+void CALLBACK PollDialog(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (++g_dialog->polls > 200) {  // ten seconds: never leave the run hanging
+        KillTimer(nullptr, timer);
+        if (dialog)
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    if (!dialog || !g_dialog->title.empty())
+        return;
+    wchar_t title[256] = {};
+    GetWindowTextW(dialog, title, 256);
+    g_dialog->title = title;
+    EnumChildWindows(dialog, ReadEdit, 0);
+    PostMessageW(dialog, WM_COMMAND, g_dialog->confirm ? IDOK : IDCANCEL, 0);
+}
+
+}  // namespace
+
+// The last full name: the dialog starts in that file's folder with the name
+// alone, as a user confirming it at once gets the same file back; where the
+// folder is gone, the whole name stays. And it shows the caption it is given.
+TEST_F(Win32Directory, TheOpenDialogStartsInTheLastFilesFolderUnderItsCaption)
+{
+    CreateDirectoryW(Wide(At("計画 & 100%")).c_str(), nullptr);
+    struct Case {
+        const char* name;
+        std::string last;
+        std::wstring inBox;
+        std::string chosen;  // "": cancelled
+    };
+    const Case cases[] = {
+        {"the folder is there", At("計画 & 100%\\前回.bat"), L"前回.bat", At("計画 & 100%\\前回.bat")},
+        {"the folder is gone", At("消えた\\前回.bat"), Wide(At("消えた\\前回.bat")), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeenDialog seen;
+        seen.confirm = !c.chosen.empty();
+        g_dialog = &seen;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, PollDialog);
+        horumina::platform::OpenFileRequest request;
+        request.initialName = c.last;
+        request.title = "バッチファイルを開く";
+        request.types = {{"バッチファイル", "*.bat;*.BAT"}};
+        const horumina::platform::OpenFileAnswer answer = horumina::platform::ShowOpenFileDialog(request);
+        KillTimer(nullptr, timer);
+        g_dialog = nullptr;
+        EXPECT_EQ(seen.title, Wide("バッチファイルを開く"));
+        EXPECT_NE(std::find(seen.edits.begin(), seen.edits.end(), c.inBox), seen.edits.end())
+            << "the name box holds something else";
+        using Kind = horumina::platform::OpenFileAnswer::Kind;
+        if (c.chosen.empty()) {
+            EXPECT_EQ(answer.kind, Kind::Cancelled);
+        } else {
+            EXPECT_EQ(answer.kind, Kind::Chosen);
+            EXPECT_EQ(answer.path, c.chosen);
+        }
+    }
 }

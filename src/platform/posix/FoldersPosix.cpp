@@ -253,15 +253,15 @@ bool IsDriveRoot(const std::string& path)
     return path == "/";
 }
 
-std::vector<std::string> ListSubfolders(const std::string& folder, bool includeHidden)
+std::vector<Subfolder> ListSubfolders(const std::string& folder, bool includeHidden)
 {
-    std::vector<std::string> names;
+    std::vector<Subfolder> names;
     DIR* dir = ::opendir(osPath(folder).c_str());
     if (!dir)
         return names;
     while (const dirent* entry = ::readdir(dir))
         if (isListedSubfolder(dir, entry, includeHidden))
-            names.emplace_back(entry->d_name);
+            names.push_back({entry->d_name, {}});
     ::closedir(dir);
     return names;
 }

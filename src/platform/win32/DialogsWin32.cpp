@@ -23,6 +23,59 @@ struct Held {
     }
 };
 
+bool isFolder(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The folder above a path's last part; a drive's root keeps its separator
+// ("C:\x.bat": "C:\"); "" where there is no folder part.
+std::wstring folderOf(const std::wstring& path)
+{
+    const std::size_t separator = path.find_last_of(L'\\');
+    if (separator == std::wstring::npos)
+        return {};
+    std::wstring folder = path.substr(0, separator);
+    if (folder.size() == 2 && folder[1] == L':')
+        folder += L'\\';
+    return folder;
+}
+
+// Where the dialog starts for a last full name: in that file's folder with
+// the name alone in the name box, as the classic dialog does with a full
+// path. Where the folder is gone, the whole name stays in the box (confirming
+// gives it back unchanged) and the dialog starts in the nearest folder above
+// it that still exists.
+struct Start {
+    std::wstring folder;  // "": the system's choice
+    std::wstring name;
+};
+
+Start startFor(const std::wstring& fullName)
+{
+    const std::wstring folder = folderOf(fullName);
+    if (!folder.empty() && isFolder(folder) && folder.size() < fullName.size()) {
+        const std::size_t nameStart = folder.back() == L'\\' ? folder.size() : folder.size() + 1;
+        return {folder, fullName.substr(nameStart)};
+    }
+    for (std::wstring above = folderOf(folder); !above.empty(); above = folderOf(above)) {
+        if (isFolder(above))
+            return {above, fullName};
+        if (above.back() == L'\\')
+            break;  // a drive's root that is not there
+    }
+    return {{}, fullName};
+}
+
+void startIn(IFileOpenDialog* dialog, const std::wstring& folder)
+{
+    Held<IShellItem> item;
+    if (!folder.empty() && SUCCEEDED(SHCreateItemFromParsingName(folder.c_str(), nullptr, IID_IShellItem,
+                                                                 reinterpret_cast<void**>(&item.p))))
+        dialog->SetFolder(item.p);
+}
+
 }  // namespace
 
 OpenFileAnswer ShowOpenFileDialog(const OpenFileRequest& request)
@@ -53,13 +106,14 @@ OpenFileAnswer ShowOpenFileDialog(const OpenFileRequest& request)
         options &= ~FOS_FILEMUSTEXIST;
     dialog.p->SetOptions(options);
 
+    if (!request.title.empty())
+        dialog.p->SetTitle(Widen(request.title).c_str());
     if (!request.initialName.empty()) {
-        dialog.p->SetFileName(osPath(request.initialName).c_str());
-    } else if (!request.initialFolder.empty()) {
-        Held<IShellItem> folder;
-        if (SUCCEEDED(SHCreateItemFromParsingName(osPath(request.initialFolder).c_str(), nullptr,
-                                                  IID_IShellItem, reinterpret_cast<void**>(&folder.p))))
-            dialog.p->SetFolder(folder.p);
+        const Start start = startFor(osPath(request.initialName));
+        startIn(dialog.p, start.folder);
+        dialog.p->SetFileName(start.name.c_str());
+    } else {
+        startIn(dialog.p, osPath(request.initialFolder));
     }
     std::vector<std::wstring> texts;
     for (const FileType& type : request.types) {

@@ -9,7 +9,9 @@
 #include <knownfolders.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <shlwapi.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,7 +109,30 @@ bool isListedSubfolder(const std::wstring& folder, const WIN32_FIND_DATAW& entry
     return true;
 }
 
-// Calls `found` with each listed subfolder's name until it returns false.
+// The name Explorer shows for a folder that may carry one of its own: the
+// shell's, else the one its desktop.ini gives ("@file,-id" read from the
+// file's resources); "" where it is the folder's own `name`.
+std::wstring shownName(const std::wstring& path, const std::wstring& name)
+{
+    std::wstring shown;
+    SHFILEINFOW info{};
+    if (SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME))
+        shown = info.szDisplayName;
+    if (shown.empty() || shown == name) {
+        wchar_t given[MAX_PATH] = {};
+        GetPrivateProfileStringW(L".ShellClassInfo", L"LocalizedResourceName", L"", given, MAX_PATH,
+                                 (path + L"\\desktop.ini").c_str());
+        shown = given;
+        if (!shown.empty() && shown.front() == L'@') {
+            wchar_t loaded[MAX_PATH] = {};
+            shown = SUCCEEDED(SHLoadIndirectString(shown.c_str(), loaded, MAX_PATH, nullptr)) ? loaded : L"";
+        }
+    }
+    return shown == name ? std::wstring() : shown;
+}
+
+// Calls `found` with the folder (no final separator) and each listed
+// subfolder's entry until it returns false.
 template <typename Found>
 void forEachSubfolder(const std::string& folder, bool includeHidden, Found found)
 {
@@ -123,7 +148,7 @@ void forEachSubfolder(const std::string& folder, bool includeHidden, Found found
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
-        if (isListedSubfolder(base, entry, includeHidden) && !found(entry.cFileName))
+        if (isListedSubfolder(base, entry, includeHidden) && !found(base, entry))
             break;
     } while (FindNextFileW(search, &entry));
     FindClose(search);
@@ -221,20 +246,32 @@ bool IsDriveRoot(const std::string& path)
     return isRoot(Widen(path));
 }
 
-std::vector<std::string> ListSubfolders(const std::string& folder, bool includeHidden)
+std::vector<Subfolder> ListSubfolders(const std::string& folder, bool includeHidden)
 {
-    std::vector<std::string> names;
-    forEachSubfolder(folder, includeHidden, [&](const wchar_t* name) {
-        names.push_back(Narrow(name));
+    std::vector<Subfolder> found;
+    // The shell wants COM on the thread, which may be a worker's; entered
+    // only for the first folder that is asked about.
+    std::optional<HRESULT> apartment;
+    forEachSubfolder(folder, includeHidden, [&](const std::wstring& base, const WIN32_FIND_DATAW& entry) {
+        found.push_back({Narrow(entry.cFileName), {}});
+        // Windows marks a folder that names itself read-only or system; only
+        // those are asked, so a folder of plain subfolders costs no more.
+        if (entry.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM)) {
+            if (!apartment)
+                apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+            found.back().displayName = Narrow(shownName(base + L"\\" + entry.cFileName, entry.cFileName));
+        }
         return true;
     });
-    return names;
+    if (apartment && SUCCEEDED(*apartment))
+        CoUninitialize();
+    return found;
 }
 
 bool HasSubfolders(const std::string& folder, bool includeHidden)
 {
     bool any = false;
-    forEachSubfolder(folder, includeHidden, [&](const wchar_t*) {
+    forEachSubfolder(folder, includeHidden, [&](const std::wstring&, const WIN32_FIND_DATAW&) {
         any = true;
         return false;
     });
