@@ -159,7 +159,8 @@ public:
 // there is no such element. Enough for reading back a task of ours.
 std::optional<std::string> elementText(std::string_view xml, std::string_view name)
 {
-    const std::string open = "<" + std::string(name);
+    std::string open(1, '<');  // built forward: GCC 12 warns of a false overlap in "<" + name
+    open += name;
     for (std::size_t at = xml.find(open); at != std::string_view::npos; at = xml.find(open, at + 1)) {
         const std::size_t after = at + open.size();
         if (after >= xml.size() || (xml[after] != '>' && xml[after] != ' ' && xml[after] != '/'))
@@ -169,7 +170,10 @@ std::optional<std::string> elementText(std::string_view xml, std::string_view na
             return std::nullopt;
         if (xml[tagEnd - 1] == '/')
             return std::string();
-        const std::size_t close = xml.find("</" + std::string(name) + ">", tagEnd);
+        std::string closeTag = "</";
+        closeTag += name;
+        closeTag += '>';
+        const std::size_t close = xml.find(closeTag, tagEnd);
         if (close == std::string_view::npos)
             return std::nullopt;
         std::string text;
