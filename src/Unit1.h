@@ -12,6 +12,8 @@
 //   Button6Click          フォルダ      shows the source folder chooser (Form3)
 //   Button8Click          確認          trial run: the script, then the destination
 //                                       (CheckScriptPathParts, StartTrialRun)
+//   Button9Click          予約          the saved batch file's schedule in the system's task scheduler
+//                                       (CheckScriptPathParts, CheckPlanSavedAsShown, Form4)
 //   ShellTreeView1Change                the selected destination folder goes to Edit3
 //   Memo2ContextPopup                   the summary's menu: Qt's edit items, then the two below
 //   RemoveEntryClick      この項目を削除 takes the entry under the pointer out (EntryAtSummaryLine, RemoveBackupEntry)
@@ -32,6 +34,11 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
+
+namespace horumina {
+class TTaskScheduler;
+}
 
 class TShellComboBox;
 class TShellTreeView;
@@ -79,6 +86,7 @@ public:
     QLineEdit* Edit4;
     QPushButton* Button6;
     QPushButton* Button8;
+    QPushButton* Button9;
     TShellTreeView* ShellTreeView1;
     TOpenDialog* OpenDialog1;
     TOpenDialog* OpenScriptDialog;  // バッチファイルを開く of the summary's menu
@@ -90,6 +98,7 @@ public:
     void Button5Click(QObject* Sender);
     void Button6Click(QObject* Sender);
     void Button8Click(QObject* Sender);
+    void Button9Click(QObject* Sender);
     void ShellTreeView1Change(QObject* Sender);
     void Memo2ContextPopup(QObject* Sender, int line, const QPoint& globalPos);
     void RemoveEntryClick(QObject* Sender, int line);
@@ -98,10 +107,15 @@ public:
     void OpenArguments(const QStringList& arguments);
     void OpenScript(const QString& path);
 
+    // The task scheduler that 予約 hands plans to. Without one, or with one
+    // that is not Available, 予約 is disabled and says why.
+    void UseTaskScheduler(std::shared_ptr<horumina::TTaskScheduler> scheduler);
+
 private:
     // The script text as last saved or opened: entries beyond it are work
     // that opening another file would lose.
     QString savedScript_;
+    std::shared_ptr<horumina::TTaskScheduler> scheduler_;
 
     QCheckBox* CheckBoxFor(const horumina::CopyOption& option) const;
     horumina::TCopyOptions CopyOptions() const;

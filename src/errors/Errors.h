@@ -74,7 +74,7 @@ public:
         DirectionControl,   // reorders what is shown, so the text read is not the text used
     };
     // What was therefore not done.
-    enum class Action { AddEntry, CreateFile, TrialRun, CreateFolder };
+    enum class Action { AddEntry, CreateFile, TrialRun, CreateFolder, Schedule };
     EPathCharacterError(Path path, Kind kind, char32_t character, Action action = Action::AddEntry);
     char32_t character() const noexcept { return character_; }
 
