@@ -63,7 +63,7 @@ TForm4::TForm4() : TForm(QStringLiteral("予約 - 自動で実行する"), QSize
     CheckBox2 = Place(new QCheckBox(QStringLiteral("バッテリー駆動中も実行する"), GroupBox1), "CheckBox2", 12, 118, 436, 20);
 
     GroupBox2 = Place(new QGroupBox(QStringLiteral("タスク スケジューラでの状態"), this), "GroupBox2", 12, 204, 456, 102);
-    Label4 = label(GroupBox2, "Label4", QStringLiteral("登録"), 12, 18, 84, 18);
+    Label4 = label(GroupBox2, "Label4", QStringLiteral("状態"), 12, 18, 84, 18);
     StateLabel = label(GroupBox2, "StateLabel", QString(), 100, 18, 348, 18);
     Label5 = label(GroupBox2, "Label5", QStringLiteral("次回の実行"), 12, 38, 84, 18);
     NextRunLabel = label(GroupBox2, "NextRunLabel", QString(), 100, 38, 348, 18);
