@@ -193,6 +193,22 @@ private:
     Reason reason_;
 };
 
+// How a scheduled run ended, as the last line of its log says.
+enum class ScheduledRunEnd {
+    Exited,      // cmd ended on its own, with its exit code
+    Repeating,   // nothing but the same output again: stopped
+    TimeLimit,   // past the run's time limit: stopped
+    NotStarted,  // cmd could not be started (the system's error code)
+    Refused,     // the plan may not run unattended (`detail`: why)
+};
+
+// The lines of a scheduled run's log (UTF-8, without line breaks): the note
+// where the log stops taking output, and the last line. `when` is the local
+// time of day.
+std::string ScheduledRunCutLine(std::size_t capBytes);
+std::string ScheduledRunEndLine(ScheduledRunEnd end, std::string_view when, std::uint32_t code,
+                                std::string_view detail = {});
+
 // The question before an opened file replaces entries that were not saved.
 std::string UnsavedWorkQuestion();
 

@@ -38,9 +38,9 @@ std::string planMessage(ESchedulePlanError::Reason reason, std::string_view path
     switch (reason) {
     case Reason::Missing: return "ファイル " + file + " がありません。先に作成で保存してください";
     case Reason::AsksEveryRun:
-        return std::to_string(entry) + " 番目の項目「" + name +
-               "」はファイルを作成する前に確認メッセージを出す (/P) ため、" + file +
-               " は予約できません。予約中は答える人がいません";
+        return file + " の " + std::to_string(entry) + " 行目の項目「" + name +
+               "」はファイルを作成する前に確認メッセージを出す (/P) ため、予約できません。"
+               "予約した実行では、確認に答える人がいません";
     case Reason::VariableInPath:
         return "パス " + file + " の %" + name +
                "% はタスク スケジューラが環境変数として読み替えるため、予約できません。"
@@ -76,6 +76,30 @@ ESchedulePlanError::ESchedulePlanError(Reason reason, std::string_view path, std
                                        std::size_t entry)
     : Exception(planMessage(reason, path, subject, entry)), reason_(reason)
 {
+}
+
+std::string ScheduledRunCutLine(std::size_t capBytes)
+{
+    return "ホルミナ: ログが " + std::to_string(capBytes >> 20) +
+           " MiB に達したため、ここから先の出力はログに書いていません (実行は続けています)";
+}
+
+std::string ScheduledRunEndLine(ScheduledRunEnd end, std::string_view when, std::uint32_t code,
+                                std::string_view detail)
+{
+    const std::string at(when);
+    switch (end) {
+    case ScheduledRunEnd::Exited:
+        return "ホルミナ: " + at + " に終わりました。終了コード " + std::to_string(code);
+    case ScheduledRunEnd::Repeating:
+        return "ホルミナ: 同じ出力を繰り返すだけになったため (答えを待つ質問など)、" + at + " に止めました";
+    case ScheduledRunEnd::TimeLimit: return "ホルミナ: 制限時間を過ぎたため、" + at + " に止めました";
+    case ScheduledRunEnd::NotStarted:
+        return "ホルミナ: cmd を開始できなかったため、実行しませんでした (エラー " + std::to_string(code) +
+               ")";
+    case ScheduledRunEnd::Refused: return "ホルミナ: 実行しませんでした。" + std::string(detail);
+    }
+    return {};
 }
 
 }  // namespace horumina

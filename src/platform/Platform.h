@@ -12,6 +12,9 @@
 #endif
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +121,107 @@ std::vector<std::string> LaunchArguments(const Launch& launch);
 // names of the process's environment). Never for an empty name or one that
 // holds "=" or NUL.
 bool IsEnvironmentVariable(std::string_view name);
+
+// --- Unattended runs --------------------------------------------------------
+
+// What an unattended run starts.
+struct WatchedCommand {
+    std::string program;                 // full path
+    std::string commandLine;             // Windows: the whole command line, as the program reads it
+    std::vector<std::string> arguments;  // POSIX: the arguments after the program
+    std::string workingFolder;           // "": this process's
+};
+
+// The command that runs a batch file unattended. Windows: the system's
+// cmd.exe with /d (no AutoRun of the user's) and the path quoted whole, so
+// that every character a path may hold reaches cmd as it is. POSIX (no cmd):
+// the file handed to sh, which the suites' stand-in plans are written for.
+WatchedCommand BatchFileCommand(const std::string& scriptPath);
+
+// A program started for an unattended run: its standard input the null
+// device, its standard output and errors one pipe read here, no window. It
+// and every process it starts are ended together (Windows: a job that ends
+// them when its last handle closes, also when this process ends; POSIX: a
+// process group of its own), by Kill or when the object goes.
+class WatchedProcess {
+public:
+    virtual ~WatchedProcess() = default;
+
+    struct Output {
+        enum class Kind {
+            Bytes,   // `bytes` holds what came
+            Quiet,   // nothing came within the wait
+            Closed,  // no process holds the pipe any more
+        } kind = Kind::Quiet;
+        std::string bytes;
+    };
+    // Waits at most `waitMs` for output.
+    virtual Output Read(int waitMs) = 0;
+    // The program's exit code once it has ended (its own, not that of what it
+    // started), waiting at most `waitMs`.
+    virtual std::optional<std::uint32_t> ExitCode(int waitMs) = 0;
+    // Ends the program and everything it started.
+    virtual void Kill() = 0;
+};
+
+// Starts the command, or gives nullptr and the system's error code in `error`.
+std::unique_ptr<WatchedProcess> StartWatchedProcess(const WatchedCommand& command, int& error);
+
+// A file written from its start as a run goes on, readable by others
+// meanwhile. Replaces a file at the path (no folder, no device).
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;
+    virtual bool Write(std::string_view bytes) = 0;
+};
+std::unique_ptr<OutputFile> ReplaceWithOutputFile(const std::string& path);
+
+// The program's own arguments as UTF-8 (Windows: read from the UTF-16
+// command line, so that a name outside the ANSI code page comes whole).
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// --- The task scheduler -------------------------------------------------------
+
+// The running program's full path.
+std::string ProgramPath();
+
+// The path in the form in which the system takes two paths for the same
+// file: Windows full (GetFullPathNameW) and upper-cased as file names
+// compare; POSIX as given.
+std::string PathIdentity(const std::string& path);
+
+// Whether the system has a task scheduler that the program can use.
+bool HasTaskScheduler();
+
+// A call into the task scheduler that failed: the system's code (Windows:
+// an HRESULT) and its message ("" when the system has none).
+struct TaskSchedulerFailure {
+    std::uint32_t code = 0;
+    std::string message;
+};
+
+// What the scheduler holds for a task; a value it cannot give stays empty.
+struct StoredTask {
+    bool found = false;
+    std::string xml;                     // the task's XML as the scheduler gives it back
+    std::optional<std::string> nextRun;  // local time, "2026/12/13 22:00"
+    std::optional<std::string> lastRun;
+    std::optional<std::uint32_t> lastResult;
+};
+
+// Each connects afresh (nothing is touched before the first call) and, on
+// failure, fills `failure` and gives false. Names are of tasks inside the
+// task folder `folder` (made by RegisterTaskXml when it is missing).
+bool FindTask(std::string_view folder, std::string_view name, StoredTask& task,
+              TaskSchedulerFailure& failure);
+bool RegisterTaskXml(std::string_view folder, std::string_view name, const std::string& xml,
+                     TaskSchedulerFailure& failure);
+// Removing a task that is not there fails with the system's code for it;
+// the folder goes with its last task.
+bool DeleteTask(std::string_view folder, std::string_view name, TaskSchedulerFailure& failure);
+
+// The signed-in user as a task names it ("PC\taro"), "" when unknown.
+std::string SignedInUser();
 
 // --- Dialogs ----------------------------------------------------------------
 

@@ -7,9 +7,11 @@
 #include "script/SavedScript.h"
 #include "script/SavedScriptFile.h"
 #include "script/ScheduleLog.h"
+#include "script/TaskXml.h"
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <vector>
 
 namespace horumina {
@@ -89,7 +91,147 @@ public:
     void Remove(const std::string&) override { throw EScheduleError::Unavailable(); }
 };
 
+[[noreturn]] void raise(const platform::TaskSchedulerFailure& failure)
+{
+    throw EScheduleError(failure.code, failure.message);
+}
+
+std::string taskName(const std::string& scriptPath)
+{
+    return TaskName(scriptPath, platform::PathIdentity(scriptPath));
+}
+
+class SystemScheduler final : public TTaskScheduler {
+public:
+    bool Available() const override { return platform::HasTaskScheduler(); }
+
+    TScheduledTask Find(const std::string& scriptPath) override
+    {
+        platform::StoredTask stored;
+        platform::TaskSchedulerFailure failure;
+        if (!platform::FindTask(kTaskFolderName, taskName(scriptPath), stored, failure))
+            raise(failure);
+        TScheduledTask task;
+        task.registered = stored.found;
+        if (!stored.found)
+            return task;
+        task.schedule = ScheduleOfTaskXml(stored.xml);
+        task.nextRun = stored.nextRun;
+        task.lastRun = stored.lastRun;
+        task.lastResult = stored.lastResult;
+        return task;
+    }
+
+    void Register(const std::string& scriptPath, const TSchedule& schedule) override
+    {
+        CheckSchedulablePlan(scriptPath);
+        TaskXmlInput input;
+        input.schedule = schedule;
+        input.scriptPath = scriptPath;
+        input.programPath = platform::ProgramPath();
+        if (const std::optional<std::string> name = VariableInPath(input.programPath))
+            throw ESchedulePlanError(ESchedulePlanError::Reason::VariableInProgram, input.programPath, *name);
+        input.userId = platform::SignedInUser();
+        const std::time_t now = std::time(nullptr);
+        std::tm today{};
+#ifdef _WIN32
+        localtime_s(&today, &now);
+#else
+        localtime_r(&now, &today);
+#endif
+        input.year = today.tm_year + 1900;
+        input.month = today.tm_mon + 1;
+        input.day = today.tm_mday;
+        platform::TaskSchedulerFailure failure;
+        if (!platform::RegisterTaskXml(kTaskFolderName, taskName(scriptPath), TaskXml(input), failure))
+            raise(failure);
+    }
+
+    void Remove(const std::string& scriptPath) override
+    {
+        platform::TaskSchedulerFailure failure;
+        if (!platform::DeleteTask(kTaskFolderName, taskName(scriptPath), failure))
+            raise(failure);
+    }
+};
+
+// The text of the first element of that name, its entities read; none when
+// there is no such element. Enough for reading back a task of ours.
+std::optional<std::string> elementText(std::string_view xml, std::string_view name)
+{
+    const std::string open = "<" + std::string(name);
+    for (std::size_t at = xml.find(open); at != std::string_view::npos; at = xml.find(open, at + 1)) {
+        const std::size_t after = at + open.size();
+        if (after >= xml.size() || (xml[after] != '>' && xml[after] != ' ' && xml[after] != '/'))
+            continue;
+        const std::size_t tagEnd = xml.find('>', after);
+        if (tagEnd == std::string_view::npos)
+            return std::nullopt;
+        if (xml[tagEnd - 1] == '/')
+            return std::string();
+        const std::size_t close = xml.find("</" + std::string(name) + ">", tagEnd);
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        std::string text;
+        const std::string_view raw = xml.substr(tagEnd + 1, close - tagEnd - 1);
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] != '&') {
+                text += raw[i];
+                continue;
+            }
+            static const std::pair<std::string_view, char> kEntities[] = {
+                {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+            bool known = false;
+            for (const auto& [entity, c] : kEntities)
+                if (raw.substr(i).starts_with(entity)) {
+                    text += c;
+                    i += entity.size() - 1;
+                    known = true;
+                    break;
+                }
+            if (!known)
+                text += raw[i];
+        }
+        return text;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<TSchedule> ScheduleOfTaskXml(std::string_view xml)
+{
+    TSchedule schedule;
+    if (elementText(xml, "LogonTrigger")) {
+        schedule.kind = ScheduleKind::AtLogon;
+    } else if (elementText(xml, "CalendarTrigger")) {
+        const std::optional<std::string> start = elementText(xml, "StartBoundary");
+        // "2026-12-13T22:00:00", perhaps with a zone after it.
+        if (!start || start->size() < 16 || (*start)[10] != 'T')
+            return std::nullopt;
+        schedule.hour = std::stoi(start->substr(11, 2));
+        schedule.minute = std::stoi(start->substr(14, 2));
+        if (elementText(xml, "ScheduleByWeek")) {
+            schedule.kind = ScheduleKind::Weekly;
+            static constexpr const char* kDays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                     "Thursday", "Friday", "Saturday"};
+            for (std::size_t d = 0; d < 7; ++d)
+                schedule.weekdays[d] = elementText(xml, kDays[d]).has_value();
+        } else if (elementText(xml, "ScheduleByDay")) {
+            schedule.kind = ScheduleKind::Daily;
+        } else {
+            return std::nullopt;
+        }
+    } else {
+        // The scheduler kept no trigger that it gives back (wine keeps none).
+        return std::nullopt;
+    }
+    schedule.runWhenMissed = elementText(xml, "StartWhenAvailable").value_or("false") == "true";
+    // Both battery flags are written together; the one that keeps a run from
+    // starting decides.
+    schedule.runOnBattery = elementText(xml, "DisallowStartIfOnBatteries").value_or("true") != "true";
+    return schedule;
+}
 
 std::string ScheduleLogPath(std::string_view scriptPath)
 {
@@ -148,7 +290,9 @@ void CheckSchedulablePlan(const std::string& scriptPath)
 
 std::unique_ptr<TTaskScheduler> SystemTaskScheduler()
 {
-    return std::make_unique<UnavailableTaskScheduler>();
+    if (!platform::HasTaskScheduler())
+        return std::make_unique<UnavailableTaskScheduler>();
+    return std::make_unique<SystemScheduler>();
 }
 
 }  // namespace horumina

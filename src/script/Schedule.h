@@ -64,6 +64,11 @@ std::optional<std::string> VariableInPath(std::string_view path);
 // only such a file is ever replaced by the next run.
 bool IsScheduleLog(std::string_view bytes);
 
+// The schedule of a task's XML as the scheduler gives it back: its trigger
+// and its settings; none when it holds no trigger that this program writes
+// (wine keeps no trigger).
+std::optional<TSchedule> ScheduleOfTaskXml(std::string_view xml);
+
 // Refuses, with a message that says why, a batch file that must not run
 // unattended: one that asks on every run, one whose path the scheduler would
 // read as another, one whose log name is taken by a file the program did not

@@ -7,8 +7,8 @@
 
 namespace horumina {
 
-// XCOPY's output past this is left out of the log (the run goes on); the
-// log's last lines, which say how the run ended, come on top.
+// The log's size at most. Output past what the log's last lines leave of it
+// is left out of the log (the run goes on).
 inline constexpr std::size_t kScheduleLogCapBytes = std::size_t{4} << 20;
 inline constexpr std::size_t kScheduleLogTailBytes = 4096;
 

@@ -1,0 +1,156 @@
+#include "script/TaskXml.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+
+namespace horumina {
+
+namespace {
+
+std::string escaped(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && c != '\t')
+            throw std::invalid_argument("a control character has no place in the task's XML");
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string element(std::string_view name, std::string_view text)
+{
+    return "<" + std::string(name) + ">" + escaped(text) + "</" + std::string(name) + ">";
+}
+
+std::string twoDigits(int n)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
+
+std::string startBoundary(const TaskXmlInput& in)
+{
+    const TSchedule& s = in.schedule;
+    if (s.hour < 0 || s.hour > 23 || s.minute < 0 || s.minute > 59)
+        throw std::invalid_argument("no such time of day");
+    if (in.year < 1000 || in.year > 9999 || in.month < 1 || in.month > 12 || in.day < 1 || in.day > 31)
+        throw std::invalid_argument("no such day");
+    return std::to_string(in.year) + "-" + twoDigits(in.month) + "-" + twoDigits(in.day) + "T" +
+           twoDigits(s.hour) + ":" + twoDigits(s.minute) + ":00";
+}
+
+constexpr const char* kDayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                      "Thursday", "Friday", "Saturday"};
+
+std::string triggers(const TaskXmlInput& in)
+{
+    const TSchedule& s = in.schedule;
+    switch (s.kind) {
+    case ScheduleKind::None: return "<Triggers/>";
+    case ScheduleKind::AtLogon:
+        return "<Triggers><LogonTrigger><Enabled>true</Enabled>" + element("UserId", in.userId) +
+               "</LogonTrigger></Triggers>";
+    case ScheduleKind::Daily:
+        return "<Triggers><CalendarTrigger>" + element("StartBoundary", startBoundary(in)) +
+               "<Enabled>true</Enabled><ScheduleByDay><DaysInterval>1</DaysInterval></ScheduleByDay>"
+               "</CalendarTrigger></Triggers>";
+    case ScheduleKind::Weekly: {
+        std::string days;
+        for (std::size_t d = 0; d < s.weekdays.size(); ++d)
+            if (s.weekdays[d])
+                days += "<" + std::string(kDayNames[d]) + "/>";
+        if (days.empty())
+            throw std::invalid_argument("a weekly run needs a day");
+        return "<Triggers><CalendarTrigger>" + element("StartBoundary", startBoundary(in)) +
+               "<Enabled>true</Enabled><ScheduleByWeek><DaysOfWeek>" + days +
+               "</DaysOfWeek><WeeksInterval>1</WeeksInterval></ScheduleByWeek></CalendarTrigger></Triggers>";
+    }
+    }
+    throw std::invalid_argument("no such schedule");
+}
+
+std::string flag(bool on)
+{
+    return on ? "true" : "false";
+}
+
+}  // namespace
+
+std::string TaskArguments(std::string_view scriptPath)
+{
+    return std::string(kScheduledRunSwitch) + " \"" + std::string(scriptPath) + "\"";
+}
+
+std::string TaskWorkingFolder(std::string_view scriptPath)
+{
+    const std::size_t cut = scriptPath.find_last_of("\\/");
+    if (cut == std::string_view::npos)
+        return {};
+    std::string folder(scriptPath.substr(0, cut));
+    if (folder.empty() || folder.back() == ':')
+        folder += scriptPath[cut];
+    return folder;
+}
+
+std::string TaskXml(const TaskXmlInput& in)
+{
+    const TSchedule& s = in.schedule;
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n"
+        "<Task version=\"1.2\" xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\">";
+    xml += "<RegistrationInfo>" + element("Description", in.scriptPath) + "</RegistrationInfo>";
+    xml += triggers(in);
+    xml +=
+        "<Principals><Principal id=\"Author\">" + element("UserId", in.userId) +
+        "<LogonType>InteractiveToken</LogonType><RunLevel>LeastPrivilege</RunLevel></Principal></Principals>";
+    xml += "<Settings><MultipleInstancesPolicy>IgnoreNew</MultipleInstancesPolicy>";
+    xml += "<DisallowStartIfOnBatteries>" + flag(!s.runOnBattery) + "</DisallowStartIfOnBatteries>";
+    xml += "<StopIfGoingOnBatteries>" + flag(!s.runOnBattery) + "</StopIfGoingOnBatteries>";
+    xml += "<StartWhenAvailable>" + flag(s.runWhenMissed) + "</StartWhenAvailable>";
+    xml += element("ExecutionTimeLimit", kTaskTimeLimit);
+    xml += "<Enabled>true</Enabled></Settings>";
+    xml += "<Actions Context=\"Author\"><Exec>" + element("Command", in.programPath) +
+           element("Arguments", TaskArguments(in.scriptPath)) +
+           element("WorkingDirectory", TaskWorkingFolder(in.scriptPath)) + "</Exec></Actions>";
+    xml += "</Task>\r\n";
+    return xml;
+}
+
+std::string TaskName(std::string_view scriptPath, std::string_view identity)
+{
+    std::string name(scriptPath.substr(scriptPath.find_last_of("\\/") + 1));
+    if (name.size() >= 4) {
+        std::string ending = name.substr(name.size() - 4);
+        for (char& c : ending)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+        if (ending == ".bat")
+            name.resize(name.size() - 4);
+    }
+    for (char& c : name)
+        if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos ||
+            static_cast<unsigned char>(c) < 0x20)
+            c = '_';
+    // FNV-1a, 64 bits: the same everywhere, with no table to carry.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : identity) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "%016llX", static_cast<unsigned long long>(hash));
+    return name + " (" + hex + ")";
+}
+
+}  // namespace horumina

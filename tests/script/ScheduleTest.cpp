@@ -1,0 +1,392 @@
+// 予約's plain core: the task's XML read back with an XML reader, the task's
+// name, and the plans that may not run unattended.
+
+#include "errors/Errors.h"
+#include "script/Schedule.h"
+#include "script/ScheduleLog.h"
+#include "script/TaskXml.h"
+#include "support/MiniXml.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace horumina;
+using testsupport::ReadXml;
+using testsupport::XmlElement;
+namespace fs = std::filesystem;
+
+namespace {
+
+TaskXmlInput input(TSchedule schedule)
+{
+    TaskXmlInput in;
+    in.schedule = schedule;
+    in.scriptPath = "C:\\Users\\taro\\Desktop\\backup.bat";
+    in.programPath = "C:\\Program Files\\horumina\\horumina.exe";
+    in.userId = "PC\\taro";
+    in.year = 2026;
+    in.month = 12;
+    in.day = 3;
+    return in;
+}
+
+TSchedule at(ScheduleKind kind, int hour, int minute, std::array<bool, 7> days = {})
+{
+    TSchedule s;
+    s.kind = kind;
+    s.hour = hour;
+    s.minute = minute;
+    s.weekdays = days;
+    return s;
+}
+
+}  // namespace
+
+TEST(TaskXml, TriggersReadBack)
+{
+    struct Case {
+        const char* what;
+        TSchedule schedule;
+        std::vector<std::string> triggers;  // the trigger elements
+        std::string start;                  // CalendarTrigger's StartBoundary
+        std::string repeat;                 // the ScheduleBy element's children, joined
+    };
+    const Case cases[] = {
+        {"daily at midnight",
+         at(ScheduleKind::Daily, 0, 0),
+         {"CalendarTrigger"},
+         "2026-12-03T00:00:00",
+         "ScheduleByDay:DaysInterval=1"},
+        {"daily a minute before midnight",
+         at(ScheduleKind::Daily, 23, 59),
+         {"CalendarTrigger"},
+         "2026-12-03T23:59:00",
+         "ScheduleByDay:DaysInterval=1"},
+        {"weekly on Monday, Wednesday and Friday",
+         at(ScheduleKind::Weekly, 22, 5, {false, true, false, true, false, true, false}),
+         {"CalendarTrigger"},
+         "2026-12-03T22:05:00",
+         "ScheduleByWeek:DaysOfWeek=Monday,Wednesday,Friday;WeeksInterval=1"},
+        {"weekly on the week's two ends",
+         at(ScheduleKind::Weekly, 7, 30, {true, false, false, false, false, false, true}),
+         {"CalendarTrigger"},
+         "2026-12-03T07:30:00",
+         "ScheduleByWeek:DaysOfWeek=Sunday,Saturday;WeeksInterval=1"},
+        {"every day of the week",
+         at(ScheduleKind::Weekly, 12, 0, {true, true, true, true, true, true, true}),
+         {"CalendarTrigger"},
+         "2026-12-03T12:00:00",
+         "ScheduleByWeek:DaysOfWeek=Sunday,Monday,Tuesday,Wednesday,Thursday,Friday,Saturday;WeeksInterval="
+         "1"},
+        {"at the user's logon", at(ScheduleKind::AtLogon, 3, 3), {"LogonTrigger"}, "", ""},
+        {"never on its own", at(ScheduleKind::None, 22, 0), {}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto task = ReadXml(TaskXml(input(c.schedule)));
+        ASSERT_TRUE(task);
+        const XmlElement* triggers = task->Child("Triggers");
+        ASSERT_TRUE(triggers);
+        EXPECT_EQ(triggers->ChildNames(), c.triggers);
+        if (c.triggers.empty())
+            continue;
+        const XmlElement& trigger = *triggers->children.front();
+        EXPECT_EQ(trigger.TextAt("Enabled"), "true");
+        if (c.schedule.kind == ScheduleKind::AtLogon) {
+            // Only this user's logon, never anyone's.
+            EXPECT_EQ(trigger.TextAt("UserId"), "PC\\taro");
+            EXPECT_EQ(trigger.Child("StartBoundary"), nullptr);
+            continue;
+        }
+        EXPECT_EQ(trigger.TextAt("StartBoundary"), c.start);
+        std::string repeat;
+        for (const auto& by : trigger.children) {
+            if (!by->name.starts_with("ScheduleBy"))
+                continue;
+            repeat += by->name + ":";
+            for (const auto& part : by->children) {
+                repeat += (repeat.back() == ':' ? "" : ";") + part->name + "=";
+                if (part->children.empty())
+                    repeat += part->text;
+                for (const auto& day : part->children)
+                    repeat += (repeat.back() == '=' ? "" : ",") + day->name;
+            }
+        }
+        EXPECT_EQ(repeat, c.repeat);
+    }
+}
+
+TEST(TaskXml, SettingsAndPrincipal)
+{
+    struct Case {
+        bool runWhenMissed;
+        bool runOnBattery;
+        const char* startWhenAvailable;
+        const char* batteryFlags;  // DisallowStartIfOnBatteries, StopIfGoingOnBatteries
+    };
+    const Case cases[] = {
+        {true, true, "true", "false"},
+        {false, true, "false", "false"},
+        {true, false, "true", "true"},
+        {false, false, "false", "true"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("missed ") + (c.runWhenMissed ? "runs" : "skipped") + ", battery " +
+                     (c.runOnBattery ? "runs" : "waits"));
+        TSchedule s = at(ScheduleKind::Daily, 22, 0);
+        s.runWhenMissed = c.runWhenMissed;
+        s.runOnBattery = c.runOnBattery;
+        const auto task = ReadXml(TaskXml(input(s)));
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->attributes.at("xmlns"), "http://schemas.microsoft.com/windows/2004/02/mit/task");
+        EXPECT_EQ(task->TextAt("Settings/StartWhenAvailable"), c.startWhenAvailable);
+        EXPECT_EQ(task->TextAt("Settings/DisallowStartIfOnBatteries"), c.batteryFlags);
+        EXPECT_EQ(task->TextAt("Settings/StopIfGoingOnBatteries"), c.batteryFlags);
+        EXPECT_EQ(task->TextAt("Settings/MultipleInstancesPolicy"), "IgnoreNew");
+        EXPECT_EQ(task->TextAt("Settings/ExecutionTimeLimit"), "PT6H");
+        EXPECT_EQ(task->TextAt("Settings/Enabled"), "true");
+        // The signed-in user, only while signed in, with no more rights than theirs.
+        EXPECT_EQ(task->TextAt("Principals/Principal/UserId"), "PC\\taro");
+        EXPECT_EQ(task->TextAt("Principals/Principal/LogonType"), "InteractiveToken");
+        EXPECT_EQ(task->TextAt("Principals/Principal/RunLevel"), "LeastPrivilege");
+        EXPECT_EQ(task->At("Principals/Principal")->attributes.at("id"),
+                  task->At("Actions")->attributes.at("Context"));
+    }
+    // The run's own limit comes first, so that it can still write why it stopped.
+    EXPECT_LT(kRunTimeLimitSeconds, 6 * 3600);
+}
+
+TEST(TaskXml, TheActionCarriesEveryPathAsItIs)
+{
+    const char* folders[] = {
+        "C:\\Users\\taro\\Desktop",
+        "D:\\a b & c ^ d ! (e) ; f , g = h",
+        "D:\\<tag> \"'\" & &amp;",
+        "E:\\日本語のフォルダ\\ﾊﾝｶｸｶﾀｶﾅ",
+        "F:\\50%off\\%%\\a%b",
+        "C:",  // the drive's root
+    };
+    for (const char* folder : folders) {
+        SCOPED_TRACE(folder);
+        TaskXmlInput in = input(at(ScheduleKind::Daily, 22, 0));
+        in.scriptPath = std::string(folder) + "\\バックアップ & 2.bat";
+        in.programPath = std::string(folder) + "\\horumina.exe";
+        in.userId = "PC\\o'brien & <co>";
+        const auto task = ReadXml(TaskXml(in));
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->TextAt("RegistrationInfo/Description"), in.scriptPath);
+        EXPECT_EQ(task->TextAt("Actions/Exec/Command"), in.programPath);
+        EXPECT_EQ(task->TextAt("Actions/Exec/Arguments"), "--scheduled-run \"" + in.scriptPath + "\"");
+        EXPECT_EQ(task->TextAt("Actions/Exec/WorkingDirectory"),
+                  std::string(folder) + (std::string(folder) == "C:" ? "\\" : ""));
+        EXPECT_EQ(task->TextAt("Principals/Principal/UserId"), in.userId);
+    }
+}
+
+TEST(TaskXml, RefusesWhatNoTaskCanHold)
+{
+    const TSchedule bad[] = {
+        at(ScheduleKind::Daily, 24, 0), at(ScheduleKind::Daily, 0, 60),
+        at(ScheduleKind::Weekly, -1, 0, {true}), at(ScheduleKind::Weekly, 22, 0),  // no day
+    };
+    for (const TSchedule& s : bad)
+        EXPECT_THROW(TaskXml(input(s)), std::invalid_argument);
+    TaskXmlInput in = input(at(ScheduleKind::Daily, 22, 0));
+    in.scriptPath =
+        "C:\\a\x01"
+        "b.bat";
+    EXPECT_THROW(TaskXml(in), std::invalid_argument);
+}
+
+TEST(TaskName, OneTaskPerFile)
+{
+    const std::string a = TaskName("C:\\Users\\taro\\backup.bat", "C:\\USERS\\TARO\\BACKUP.BAT");
+    const std::string b = TaskName("D:\\work\\backup.bat", "D:\\WORK\\BACKUP.BAT");
+    EXPECT_TRUE(a.starts_with("backup (")) << a;
+    EXPECT_TRUE(b.starts_with("backup (")) << b;
+    EXPECT_NE(a, b);
+    // The same file, however its path was typed, is the same task.
+    EXPECT_EQ(TaskName("c:\\users\\TARO\\Backup.BAT", "C:\\USERS\\TARO\\BACKUP.BAT"),
+              "Backup" + a.substr(std::string("backup").size()));
+    EXPECT_EQ(TaskName("/home/u/Desktop\\日次.bat", "x"), TaskName("/home/u/Desktop\\日次.bat", "x"));
+    EXPECT_TRUE(TaskName("/home/u/Desktop\\日次.bat", "x").starts_with("日次 ("));
+    // A Linux name may hold what a task name cannot.
+    EXPECT_TRUE(TaskName("/tmp/a:b*c?.bat", "y").starts_with("a_b_c_ (")) << TaskName("/tmp/a:b*c?.bat", "y");
+}
+
+TEST(ScheduleLogPath, BesideTheBatchFile)
+{
+    EXPECT_EQ(ScheduleLogPath("C:\\data\\backup.bat"), "C:\\data\\backup.log");
+    EXPECT_EQ(ScheduleLogPath("C:\\data\\BACKUP.BAT"), "C:\\data\\BACKUP.log");
+    EXPECT_EQ(ScheduleLogPath("C:\\a.bat\\毎晩.bat"), "C:\\a.bat\\毎晩.log");
+}
+
+TEST(VariableInPath, OnlyANameOfAVariableIsRefused)
+{
+    testsupport::ScopedEnvironment env;
+    env.Set("HORUMINA_TEST_VARIABLE", "elsewhere");
+    env.Set("HORUMINA_TEST_UNSET", std::nullopt);
+    struct Case {
+        const char* path;
+        std::optional<std::string> variable;
+    };
+    const Case cases[] = {
+        {"C:\\%HORUMINA_TEST_VARIABLE%\\backup.bat", "HORUMINA_TEST_VARIABLE"},
+        {"C:\\%horumina_test_variable%\\backup.bat", "horumina_test_variable"},
+        // After a "%" that starts no variable, the next "%" may start one.
+        {"C:\\50%\\HORUMINA_TEST_VARIABLE%\\x.bat", std::nullopt},
+        {"C:\\a%b\\%HORUMINA_TEST_VARIABLE%.bat", "HORUMINA_TEST_VARIABLE"},
+        {"C:\\x%y%HORUMINA_TEST_VARIABLE%z.bat", "HORUMINA_TEST_VARIABLE"},
+        {"C:\\a%b\\backup.bat", std::nullopt},
+        {"C:\\50%off\\backup.bat", std::nullopt},
+        {"C:\\%%\\backup.bat", std::nullopt},
+        {"C:\\%HORUMINA_TEST_UNSET%\\backup.bat", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VariableInPath(c.path), c.variable) << c.path;
+}
+
+class CheckSchedulablePlanTest : public testsupport::FreshFolderTest {
+protected:
+    // A plan saved as the window saves it; its path.
+    std::string plan(const std::string& name, const std::string& text)
+    {
+        const std::string path = testsupport::Join(root, name);
+        testsupport::WriteFile(path, text);
+        return path;
+    }
+
+    std::string refusal(const std::string& path)
+    {
+        return testsupport::ErrorText<ESchedulePlanError>([&] { CheckSchedulablePlan(path); });
+    }
+};
+
+TEST_F(CheckSchedulablePlanTest, AcceptsAPlanThatNeverAsks)
+{
+    const std::string path = plan("ok.bat",
+                                  "XCOPY \"C:\\data\" \"D:\\backup\" /D /C /Y /S /I\r\n"
+                                  "PAUSE\r\n"
+                                  "REM xcopy a b /p\r\n");
+    EXPECT_EQ(refusal(path), "(no error)");
+}
+
+TEST_F(CheckSchedulablePlanTest, RefusesAnEntryThatAsksBeforeEachFile)
+{
+    struct Case {
+        const char* line;
+        const char* named;  // what the message quotes
+    };
+    const Case cases[] = {
+        {"XCOPY \"C:\\data\" \"D:\\backup\" /D /C /P /S /I", "2 行目の項目「C:\\data  --->  D:\\backup」"},
+        {"xcopy C:\\data D:\\backup /s/p", "2 行目の項目「xcopy C:\\data D:\\backup /s/p」"},
+        {"  @XCOPY.EXE \"C:\\a /p\" D:\\b /P", "「  @XCOPY.EXE \"C:\\a /p\" D:\\b /P」"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string path = plan("asks.bat", std::string("@ECHO OFF\r\n") + c.line + "\r\n");
+        EXPECT_NE(refusal(path).find(c.named), std::string::npos) << refusal(path);
+        EXPECT_NE(refusal(path).find("(/P)"), std::string::npos);
+    }
+    // "/P" inside a quoted path is a name, not a switch.
+    EXPECT_EQ(refusal(plan("quoted.bat", "XCOPY \"C:\\a /p\" \"D:\\b\" /S\r\n")), "(no error)");
+}
+
+TEST_F(CheckSchedulablePlanTest, RefusesAPathTheSchedulerWouldReadAsAnother)
+{
+    testsupport::ScopedEnvironment env;
+    env.Set("HORUMINA_TEST_VARIABLE", "elsewhere");
+    fs::create_directories(dir / "%HORUMINA_TEST_VARIABLE%");
+    const std::string path = plan("%HORUMINA_TEST_VARIABLE%\\x.bat", "XCOPY \"a\" \"b\"\r\n");
+    EXPECT_NE(refusal(path).find("%HORUMINA_TEST_VARIABLE%"), std::string::npos) << refusal(path);
+}
+
+TEST_F(CheckSchedulablePlanTest, NeverTakesALogItDidNotMake)
+{
+    const std::string path = plan("nightly.bat", "XCOPY \"a\" \"b\"\r\n");
+    const std::string log = testsupport::Join(root, "nightly.log");
+    EXPECT_EQ(refusal(path), "(no error)") << "no log yet";
+
+    testsupport::WriteFile(log, ScheduleLogMarkerBytes() + " 2026/12/13 22:00:00\r\n...");
+    EXPECT_EQ(refusal(path), "(no error)") << "a log of an earlier run";
+
+    testsupport::WriteFile(log, "the user's own notes\r\n");
+    EXPECT_NE(refusal(path).find(log), std::string::npos) << refusal(path);
+    EXPECT_EQ(testsupport::FileBytes(log), "the user's own notes\r\n");
+
+    fs::remove(testsupport::FromPathText(log));
+    fs::create_directory(testsupport::FromPathText(log));
+    EXPECT_NE(refusal(path).find(log), std::string::npos) << "a folder of that name";
+}
+
+TEST_F(CheckSchedulablePlanTest, RefusesAFileThatIsNotThere)
+{
+    EXPECT_NE(refusal(At("missing.bat")).find("missing.bat"), std::string::npos);
+    EXPECT_NE(refusal(plan("notes.txt", "XCOPY \"a\" \"b\"\r\n")).find("notes.txt"), std::string::npos);
+}
+
+TEST(SystemTaskScheduler, TouchesNothingUntilAsked)
+{
+    const auto scheduler = SystemTaskScheduler();
+    ASSERT_TRUE(scheduler);
+#ifndef _WIN32
+    EXPECT_FALSE(scheduler->Available());
+    EXPECT_NE(testsupport::ErrorText<EScheduleError>([&] { scheduler->Find("/tmp/x.bat"); }).find("Windows"),
+              std::string::npos);
+#endif
+}
+
+TEST(ScheduleOfTaskXml, ReadsBackWhatWasRegistered)
+{
+    std::vector<TSchedule> schedules = {
+        at(ScheduleKind::Daily, 0, 0),
+        at(ScheduleKind::Daily, 23, 59),
+        at(ScheduleKind::Weekly, 6, 7, {false, true, false, true, false, true, false}),
+        at(ScheduleKind::AtLogon, 22, 0),
+    };
+    TSchedule quiet = at(ScheduleKind::Daily, 1, 2);
+    quiet.runWhenMissed = false;
+    quiet.runOnBattery = false;
+    schedules.push_back(quiet);
+    for (TSchedule s : schedules) {
+        SCOPED_TRACE(TaskXml(input(s)));
+        if (s.kind == ScheduleKind::AtLogon) {
+            // No time of its own: the window's stays.
+            s.hour = 22;
+            s.minute = 0;
+        }
+        EXPECT_EQ(ScheduleOfTaskXml(TaskXml(input(s))), s);
+    }
+    // As the system gives a task back: laid out, days written "<Monday />".
+    const std::string system = R"(<?xml version="1.0" encoding="UTF-16"?>
+<Task version="1.2" xmlns="http://schemas.microsoft.com/windows/2004/02/mit/task">
+  <Triggers>
+    <CalendarTrigger>
+      <StartBoundary>2026-12-03T21:30:00+09:00</StartBoundary>
+      <ScheduleByWeek>
+        <DaysOfWeek>
+          <Monday />
+          <Sunday />
+        </DaysOfWeek>
+        <WeeksInterval>1</WeeksInterval>
+      </ScheduleByWeek>
+    </CalendarTrigger>
+  </Triggers>
+  <Settings>
+    <DisallowStartIfOnBatteries>true</DisallowStartIfOnBatteries>
+    <StartWhenAvailable>true</StartWhenAvailable>
+  </Settings>
+</Task>)";
+    TSchedule expected = at(ScheduleKind::Weekly, 21, 30, {true, true, false, false, false, false, false});
+    expected.runOnBattery = false;
+    EXPECT_EQ(ScheduleOfTaskXml(system), expected);
+    // Wine keeps no trigger: the schedule is unknown, not "never".
+    EXPECT_EQ(ScheduleOfTaskXml("<Task><Triggers /><Settings><StartWhenAvailable>true</StartWhenAvailable>"
+                                "</Settings></Task>"),
+              std::nullopt);
+}
