@@ -9,9 +9,10 @@
 # Then a saved plan is opened again, once as the program's argument (a name
 # outside the ANSI code page, so it must come through the UTF-16 command line)
 # and once through the summary's menu, and 作成 must write its bytes back
-# unchanged. Each time the program is closed as a user closes it, and at the
-# end the registry must be as it was before it first started: ホルミナ keeps
-# nothing.
+# unchanged. The plan is then scheduled with 予約 in wine's Task Scheduler,
+# found there, shown registered, and removed. Each time the program is closed
+# as a user closes it, and at the end the registry must be as it was before it
+# first started: ホルミナ keeps nothing.
 # Usage: check-real-window.sh BIN_FOLDER WORK_FOLDER SCREENSHOT.png
 set -euo pipefail
 bin=$(realpath "$1")
@@ -183,6 +184,75 @@ click 744 444                                  # 作成
 sleep 1
 xdotool key Return
 saved_back "$plans/plan2.bat" "opened through the summary's menu"
+
+# 予約 on the plan the window shows: 毎日 22:00, 登録; wine's Task Scheduler
+# then holds one task in the folder ホルミナ, for this file. The dialog opened
+# again must show it registered (its state line is not the one it showed
+# before 登録: the pictures of the two are compared); 解除 removes it.
+tasks=$drive_c/windows/system32/tasks/ホルミナ
+schedule_dialog() {  # prints the 予約 dialog's window id once it shows
+  local found
+  for _ in $(seq 100); do
+    found=$(xdotool search --onlyvisible --name '予約 - 自動で実行する' 2>/dev/null | head -n1 || true)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+open_schedule() {  # WHAT: presses 予約 and takes a picture of the dialog
+  window=$(wait_for_main_window 10) || { echo "check-real-window: no main window for 予約" >&2; exit 1; }
+  click 744 540                                # Button9: 予約
+  dialog=$(schedule_dialog) || { echo "check-real-window: 予約 opened no dialog ($1)" >&2; exit 1; }
+  sleep 1
+  import -window "$dialog" "$work/schedule-$1.png"
+}
+click_dialog() {  # x y in the dialog's client area
+  xdotool mousemove --window "$dialog" "$1" "$2" click 1
+  sleep 0.5
+}
+in_dialog() {  # WHAT: the dialog, not an error box, is the active window
+  local active
+  active=$(xdotool getactivewindow 2>/dev/null || true)
+  if [ "$active" != "$dialog" ]; then
+    import -window root "$work/schedule-failed.png"
+    echo "check-real-window: $1: a box stands over the 予約 dialog (see $work/schedule-failed.png)" >&2
+    exit 1
+  fi
+}
+task_files() { find "$tasks" -type f 2>/dev/null | sort; }
+wine net start schedule >/dev/null 2>&1 ||
+  { echo "check-real-window: wine's Task Scheduler service did not start" >&2; exit 1; }
+[ -z "$(task_files)" ] || { echo "check-real-window: a task was there before 予約" >&2; exit 1; }
+
+open_schedule before
+in_dialog "opening"
+click_dialog 114 80                            # 毎日 (the time stays at 22:00)
+click_dialog 292 328                           # 登録
+sleep 1
+in_dialog "登録"
+mapfile -t registered < <(task_files)
+[ "${#registered[@]}" = 1 ] ||
+  { echo "check-real-window: 登録 left ${#registered[@]} tasks in $tasks" >&2; exit 1; }
+# The task's XML (UTF-16) names the batch file by its full path.
+plan_windows=$(winepath -w "$plans/plan2.bat")
+iconv -f UTF-16 -t UTF-8 "${registered[0]}" | grep -qF "$plan_windows" ||
+  { echo "check-real-window: the task does not name $plan_windows:" >&2; iconv -f UTF-16 -t UTF-8 "${registered[0]}" >&2; exit 1; }
+click_dialog 436 328                           # 閉じる
+
+open_schedule registered
+in_dialog "opening again"
+state_line() { convert "$1" -crop 340x16+112+222 +repage "$2"; }   # StateLabel
+state_line "$work/schedule-before.png" "$work/state-before.png"
+state_line "$work/schedule-registered.png" "$work/state-registered.png"
+if cmp -s <(convert "$work/state-before.png" rgb:-) <(convert "$work/state-registered.png" rgb:-); then
+  echo "check-real-window: opened again, the dialog shows the state it showed before 登録" >&2
+  exit 1
+fi
+click_dialog 364 328                           # 解除
+sleep 1
+in_dialog "解除"
+[ -z "$(task_files)" ] || { echo "check-real-window: 解除 left the task:" >&2; task_files >&2; exit 1; }
+click_dialog 436 328                           # 閉じる
 close_program
 export_registry "$work/registry-after.reg"
 if ! diff -u "$work/registry-before.reg" "$work/registry-after.reg" >"$work/registry.diff"; then
@@ -191,5 +261,6 @@ if ! diff -u "$work/registry-before.reg" "$work/registry-after.reg" >"$work/regi
   exit 1
 fi
 echo "check-real-window: a file picked in the system's dialog; backup.bat written by clicks, run by cmd," \
-  "copied; a plan opened by argument and by the menu saved back unchanged; the registry as it was;" \
-  "screenshot $shot"
+  "copied; a plan opened by argument and by the menu saved back unchanged; 予約 registered it in" \
+  "wine's Task Scheduler, showed it registered, removed it; the registry as it was;" \
+  "screenshots $shot, $work/schedule-registered.png"

@@ -128,6 +128,8 @@ TEST_F(ScheduleTest, WithoutASchedulerTheButtonIsDisabledAndSaysWhy)
         {"not available", unavailable, false},
         {"available", scheduler, true},
     };
+    // Nothing of 予約 is made or asked at start: the dialog comes with its first use.
+    EXPECT_EQ(Form4, nullptr);
     const QString hint = QString::fromStdString(horumina::ScheduleUnavailableHint());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
