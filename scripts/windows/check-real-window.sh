@@ -37,6 +37,12 @@ mkdir -p "$drive_c/horumina-check/src/sub"
 printf 'report\r\n' >"$drive_c/horumina-check/src/report.txt"
 printf 'deeper\r\n' >"$drive_c/horumina-check/src/sub/notes.txt"
 
+# Wine's Task Scheduler service, for 予約 below, as Windows runs it from its
+# start: before the registry is read, so that what the service writes for
+# itself is not taken for ホルミナ's.
+wine net start schedule >/dev/null 2>&1 ||
+  { echo "check-real-window: wine's Task Scheduler service did not start" >&2; exit 1; }
+
 # The user's part of the registry before the program first ran.
 # Exported as text, leaving out what wine's own parts write for themselves
 # on first use, as Windows has it from its installation: user32's mouse
@@ -220,8 +226,6 @@ in_dialog() {  # WHAT: the dialog, not an error box, is the active window
   fi
 }
 task_files() { find "$tasks" -type f 2>/dev/null | sort; }
-wine net start schedule >/dev/null 2>&1 ||
-  { echo "check-real-window: wine's Task Scheduler service did not start" >&2; exit 1; }
 [ -z "$(task_files)" ] || { echo "check-real-window: a task was there before 予約" >&2; exit 1; }
 
 open_schedule before
