@@ -9,6 +9,8 @@
 #include <QButtonGroup>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 TForm4* Form4 = nullptr;
 
 namespace {
