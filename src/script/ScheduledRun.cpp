@@ -97,20 +97,15 @@ private:
     bool atLineStart_ = true;
 };
 
-// Whether the output has come to repeat itself. Progress is a line that has
-// not come before; output without one, faster than any backup writes its
-// lines, is a loop. A line with no end (a question asked again without a
-// line break) counts in pieces.
+// Whether the output has come to repeat itself: progress is a line that has
+// not come before. A line with no end (a question asked again without a line
+// break) counts in pieces.
 class RepeatWatch {
 public:
-    explicit RepeatWatch(std::size_t bytesPerSecond) : limit_(bytesPerSecond) {}
+    explicit RepeatWatch(std::size_t limit) : limit_(limit) {}
 
-    bool Repeating(std::string_view bytes, Clock::time_point now)
+    bool Repeating(std::string_view bytes)
     {
-        if (now - windowStart_ >= std::chrono::seconds(1)) {
-            windowStart_ = now;
-            repeated_ = 0;
-        }
         for (const char c : bytes) {
             if (c == '\n' || c == '\r' || line_.size() >= kPiece) {
                 endLine();
@@ -143,7 +138,6 @@ private:
 
     std::size_t limit_;
     std::size_t repeated_ = 0;
-    Clock::time_point windowStart_ = Clock::now();
     std::string line_;
     std::unordered_set<std::size_t> seen_;
 };
@@ -195,7 +189,7 @@ RunReport RunScheduledPlan(const std::string& scriptPath, const RunLimits& limit
 
     const Clock::time_point started = Clock::now();
     std::optional<Clock::time_point> exited;
-    RepeatWatch watch(limits.repeatBytesPerSecond);
+    RepeatWatch watch(limits.repeatBytes);
     report.end = ScheduledRunEnd::Exited;
     for (;;) {
         const Clock::time_point now = Clock::now();
@@ -212,7 +206,7 @@ RunReport RunScheduledPlan(const std::string& scriptPath, const RunLimits& limit
         if (out.kind == platform::WatchedProcess::Output::Kind::Bytes) {
             report.outputBytes += out.bytes.size();
             log.Output(out.bytes);
-            if (watch.Repeating(out.bytes, Clock::now())) {
+            if (watch.Repeating(out.bytes)) {
                 report.end = ScheduledRunEnd::Repeating;
                 break;
             }
@@ -240,7 +234,9 @@ std::optional<int> ScheduledRunFromCommandLine(int argc, char** argv)
     if (argc < 2 || std::string_view(argv[1]) != kScheduledRunSwitch)
         return std::nullopt;
     const std::vector<std::string> arguments = platform::CommandLineArguments(argc, argv);
-    if (arguments.size() != 3)
+    // Where there is no task scheduler of the system's, nothing starts the
+    // program this way, and there is no cmd to run a batch file with.
+    if (arguments.size() != 3 || !platform::HasTaskScheduler())
         return static_cast<int>(kScheduledRunNotStarted);
     return static_cast<int>(RunScheduledPlan(arguments[2]).result);
 }

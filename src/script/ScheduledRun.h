@@ -23,11 +23,11 @@ inline constexpr std::uint32_t kScheduledRunNotStarted = 0xFF;
 
 struct RunLimits {
     std::size_t logCapBytes;
-    // Output with no line that had not come before, this much within one
-    // second, is a run that only repeats itself: no backup writes its lines
-    // again so fast (each XCOPY is a process of its own), a question answered
-    // from nothing does.
-    std::size_t repeatBytesPerSecond = std::size_t{64} << 10;
+    // This much output with no line that had not come before is a run that
+    // only repeats itself (a question answered from nothing, asked again).
+    // A backup's output always brings new lines: cmd shows each XCOPY line
+    // before it runs, and XCOPY names each file it copies.
+    std::size_t repeatBytes = std::size_t{128} << 10;
     std::chrono::milliseconds timeLimit;
     // After cmd has ended, what it left running may hold the output this long.
     std::chrono::milliseconds afterExit{2000};

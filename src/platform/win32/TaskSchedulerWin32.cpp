@@ -1,0 +1,318 @@
+// The system's task scheduler through COM. Nothing here runs before the first
+// call: start-up never connects to it.
+
+#include "OsPath.h"
+#include "platform/Platform.h"
+
+// windows.h first: the other system headers build on it.
+#include <windows.h>
+
+#include <oleauto.h>
+#define SECURITY_WIN32
+#include <security.h>
+#include <taskschd.h>
+
+#include <cwchar>
+
+namespace horumina::platform {
+
+namespace {
+
+// Not in every SDK's headers.
+constexpr HRESULT kTaskHasNotRun = 0x00041303;
+
+template <typename T>
+class Com {
+public:
+    Com() = default;
+    Com(const Com&) = delete;
+    Com& operator=(const Com&) = delete;
+    ~Com()
+    {
+        if (p_)
+            p_->Release();
+    }
+    T* operator->() const { return p_; }
+    T* get() const { return p_; }
+    T** put()
+    {
+        if (p_)
+            p_->Release();
+        p_ = nullptr;
+        return &p_;
+    }
+
+private:
+    T* p_ = nullptr;
+};
+
+class Bstr {
+public:
+    explicit Bstr(const std::wstring& text)
+        : b_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())))
+    {
+    }
+    Bstr() = default;
+    Bstr(const Bstr&) = delete;
+    Bstr& operator=(const Bstr&) = delete;
+    ~Bstr() { SysFreeString(b_); }
+    BSTR get() const { return b_; }
+    BSTR* put()
+    {
+        SysFreeString(b_);
+        b_ = nullptr;
+        return &b_;
+    }
+
+private:
+    BSTR b_ = nullptr;
+};
+
+// COM for this thread while a call lasts. A thread that has it already (the
+// window's, in whichever model) keeps it.
+class ComScope {
+public:
+    ComScope() : hr_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ComScope(const ComScope&) = delete;
+    ComScope& operator=(const ComScope&) = delete;
+    ~ComScope()
+    {
+        if (SUCCEEDED(hr_))
+            CoUninitialize();
+    }
+    HRESULT result() const { return hr_ == RPC_E_CHANGED_MODE ? S_OK : hr_; }
+
+private:
+    HRESULT hr_;
+};
+
+std::string trimmed(std::wstring text)
+{
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+        text.pop_back();
+    return Narrow(text);
+}
+
+std::string messageFrom(DWORD flags, HMODULE module, DWORD code)
+{
+    wchar_t* buffer = nullptr;
+    const DWORD n = FormatMessageW(flags | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   module, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+    std::string text = n > 0 && buffer ? trimmed(std::wstring(buffer, n)) : std::string();
+    LocalFree(buffer);
+    return text;
+}
+
+// The system's message for an HRESULT: the system's table, then the task
+// scheduler's own (its codes live in its module), then, for a Win32 error
+// wrapped in an HRESULT, the error's own text. "" when none has one.
+std::string systemMessage(HRESULT hr)
+{
+    const auto code = static_cast<DWORD>(hr);
+    std::string text = messageFrom(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code);
+    if (text.empty()) {
+        if (HMODULE module = LoadLibraryExW(L"taskschd.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE)) {
+            text = messageFrom(FORMAT_MESSAGE_FROM_HMODULE, module, code);
+            FreeLibrary(module);
+        }
+    }
+    if (text.empty() && HRESULT_FACILITY(hr) == FACILITY_WIN32)
+        text = messageFrom(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, HRESULT_CODE(hr));
+    return text;
+}
+
+bool failed(HRESULT hr, TaskSchedulerFailure& failure)
+{
+    if (SUCCEEDED(hr))
+        return false;
+    failure.code = static_cast<std::uint32_t>(hr);
+    failure.message = systemMessage(hr);
+    return true;
+}
+
+bool isMissing(HRESULT hr)
+{
+    return hr == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) || hr == HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+}
+
+VARIANT none()
+{
+    VARIANT v;
+    VariantInit(&v);
+    return v;
+}
+
+HRESULT connect(Com<ITaskService>& service)
+{
+    HRESULT hr = CoCreateInstance(CLSID_TaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskService,
+                                  reinterpret_cast<void**>(service.put()));
+    if (FAILED(hr))
+        return hr;
+    return service->Connect(none(), none(), none(), none());
+}
+
+std::wstring folderPath(std::string_view folder)
+{
+    return L"\\" + Widen(folder);
+}
+
+std::optional<std::string> localTime(DATE date)
+{
+    // The scheduler's "never" is day 0 (1899-12-30).
+    SYSTEMTIME t{};
+    if (date <= 0 || !VariantTimeToSystemTime(date, &t))
+        return std::nullopt;
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%04u/%02u/%02u %02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute);
+    return Narrow(text);
+}
+
+}  // namespace
+
+std::string ProgramPath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0)
+            return {};
+        if (n < path.size()) {
+            path.resize(n);
+            return Narrow(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::string PathIdentity(const std::string& path)
+{
+    const std::wstring given = osPath(path);
+    std::wstring full(GetFullPathNameW(given.c_str(), 0, nullptr, nullptr) + 1, L'\0');
+    const DWORD n = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    full.resize(n > 0 && n < full.size() ? n : 0);
+    if (full.empty())
+        full = given;
+    // Names compare as the file system compares them: upper-cased.
+    CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
+    return Narrow(full);
+}
+
+bool HasTaskScheduler()
+{
+    return true;
+}
+
+bool FindTask(std::string_view folder, std::string_view name, StoredTask& task, TaskSchedulerFailure& failure)
+{
+    task = {};
+    failure = {};
+    ComScope com;
+    Com<ITaskService> service;
+    if (failed(com.result(), failure) || failed(connect(service), failure))
+        return false;
+    Com<ITaskFolder> taskFolder;
+    HRESULT hr = service->GetFolder(Bstr(folderPath(folder)).get(), taskFolder.put());
+    if (isMissing(hr))
+        return true;
+    if (failed(hr, failure))
+        return false;
+    Com<IRegisteredTask> registered;
+    hr = taskFolder->GetTask(Bstr(Widen(name)).get(), registered.put());
+    if (isMissing(hr))
+        return true;
+    if (failed(hr, failure))
+        return false;
+    task.found = true;
+    Bstr xml;
+    if (SUCCEEDED(registered->get_Xml(xml.put())) && xml.get())
+        task.xml = Narrow(std::wstring_view(xml.get(), SysStringLen(xml.get())));
+    // What the scheduler cannot tell (wine implements none of these) stays empty.
+    DATE date = 0;
+    if (SUCCEEDED(registered->get_NextRunTime(&date)))
+        task.nextRun = localTime(date);
+    LONG result = 0;
+    if (SUCCEEDED(registered->get_LastTaskResult(&result)) && result != kTaskHasNotRun) {
+        task.lastResult = static_cast<std::uint32_t>(result);
+        if (SUCCEEDED(registered->get_LastRunTime(&date)))
+            task.lastRun = localTime(date);
+    }
+    return true;
+}
+
+bool RegisterTaskXml(std::string_view folder, std::string_view name, const std::string& xml,
+                     TaskSchedulerFailure& failure)
+{
+    failure = {};
+    ComScope com;
+    Com<ITaskService> service;
+    if (failed(com.result(), failure) || failed(connect(service), failure))
+        return false;
+    Com<ITaskFolder> taskFolder;
+    bool madeFolder = false;
+    HRESULT hr = service->GetFolder(Bstr(folderPath(folder)).get(), taskFolder.put());
+    if (isMissing(hr)) {
+        Com<ITaskFolder> root;
+        if (failed(service->GetFolder(Bstr(L"\\").get(), root.put()), failure))
+            return false;
+        hr = root->CreateFolder(Bstr(Widen(folder)).get(), none(), taskFolder.put());
+        madeFolder = SUCCEEDED(hr);
+    }
+    if (failed(hr, failure))
+        return false;
+    Com<IRegisteredTask> registered;
+    hr = taskFolder->RegisterTask(Bstr(Widen(name)).get(), Bstr(Widen(xml)).get(), TASK_CREATE_OR_UPDATE,
+                                  none(), none(), TASK_LOGON_INTERACTIVE_TOKEN, none(), registered.put());
+    if (failed(hr, failure)) {
+        // Nothing half-made: a folder made for this task goes with it.
+        if (madeFolder) {
+            Com<ITaskFolder> root;
+            if (SUCCEEDED(service->GetFolder(Bstr(L"\\").get(), root.put())))
+                root->DeleteFolder(Bstr(Widen(folder)).get(), 0);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool DeleteTask(std::string_view folder, std::string_view name, TaskSchedulerFailure& failure)
+{
+    failure = {};
+    ComScope com;
+    Com<ITaskService> service;
+    if (failed(com.result(), failure) || failed(connect(service), failure))
+        return false;
+    Com<ITaskFolder> taskFolder;
+    if (failed(service->GetFolder(Bstr(folderPath(folder)).get(), taskFolder.put()), failure) ||
+        failed(taskFolder->DeleteTask(Bstr(Widen(name)).get(), 0), failure))
+        return false;
+    // The folder goes with its last task, where the scheduler can tell that
+    // it is empty (wine cannot list a folder: it stays).
+    Com<IRegisteredTaskCollection> tasks;
+    Com<ITaskFolderCollection> folders;
+    LONG taskCount = -1, folderCount = -1;
+    if (SUCCEEDED(taskFolder->GetTasks(TASK_ENUM_HIDDEN, tasks.put())) &&
+        SUCCEEDED(tasks->get_Count(&taskCount)) && SUCCEEDED(taskFolder->GetFolders(0, folders.put())) &&
+        SUCCEEDED(folders->get_Count(&folderCount)) && taskCount == 0 && folderCount == 0) {
+        Com<ITaskFolder> root;
+        if (SUCCEEDED(service->GetFolder(Bstr(L"\\").get(), root.put())))
+            root->DeleteFolder(Bstr(Widen(folder)).get(), 0);
+    }
+    return true;
+}
+
+std::string SignedInUser()
+{
+    wchar_t name[512];
+    ULONG size = 512;
+    if (GetUserNameExW(NameSamCompatible, name, &size) && size > 0)
+        return Narrow(std::wstring_view(name, size));
+    wchar_t domain[256], user[256];
+    const DWORD d = GetEnvironmentVariableW(L"USERDOMAIN", domain, 256);
+    const DWORD u = GetEnvironmentVariableW(L"USERNAME", user, 256);
+    if (u == 0 || u >= 256)
+        return {};
+    return d > 0 && d < 256 ? Narrow(std::wstring(domain, d) + L"\\" + std::wstring(user, u))
+                            : Narrow(std::wstring_view(user, u));
+}
+
+}  // namespace horumina::platform

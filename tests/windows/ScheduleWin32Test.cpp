@@ -1,0 +1,237 @@
+// 予約 against the system itself (here: wine): the task scheduler's service
+// through COM, and the task's action started as the scheduler starts it.
+
+#include "errors/Errors.h"
+#include "platform/Platform.h"
+#include "script/CopyOptions.h"
+#include "script/Schedule.h"
+#include "script/ScheduleLog.h"
+#include "script/ScheduledRun.h"
+#include "script/ScriptComposer.h"
+#include "script/ScriptFile.h"
+#include "script/TaskXml.h"
+#include "support/MiniXml.h"
+#include "support/TestSupport.h"
+#include "windows/RoundTripPairs.h"
+#include "windows/ScheduledAction.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+using namespace testsupport;
+using horumina::EScheduleError;
+using horumina::ScheduleKind;
+using horumina::TSchedule;
+
+namespace {
+
+constexpr std::uint32_t kServiceNotRunning = 0x80041315;
+constexpr std::uint32_t kFileNotFound = 0x80070002;
+constexpr std::uint32_t kPathNotFound = 0x80070003;
+
+// Runs one of the system's programs with no window and waits for it.
+DWORD RunSystemProgram(const std::wstring& commandLine)
+{
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    std::wstring line = commandLine;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, system,
+                        &startup, &process))
+        return GetLastError();
+    WaitForSingleObject(process.hProcess, 30000);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+bool ServiceAnswers()
+{
+    horumina::platform::StoredTask task;
+    horumina::platform::TaskSchedulerFailure failure;
+    return horumina::platform::FindTask(horumina::kTaskFolderName, "-", task, failure) ||
+           failure.code != kServiceNotRunning;
+}
+
+// Wine starts the service only when asked (Windows has it running), and
+// while it is still starting, "net start" may find its database locked.
+void StartService()
+{
+    for (int attempt = 0; attempt < 20 && !ServiceAnswers(); ++attempt) {
+        RunSystemProgram(L"net.exe start schedule");
+        Sleep(250);
+    }
+}
+
+TSchedule daily(int hour, int minute)
+{
+    TSchedule s;
+    s.kind = ScheduleKind::Daily;
+    s.hour = hour;
+    s.minute = minute;
+    return s;
+}
+
+// The XML that the scheduler holds for a batch file's task.
+std::unique_ptr<XmlElement> Stored(const std::string& scriptPath)
+{
+    horumina::platform::StoredTask task;
+    horumina::platform::TaskSchedulerFailure failure;
+    const std::string name = horumina::TaskName(scriptPath, horumina::platform::PathIdentity(scriptPath));
+    EXPECT_TRUE(horumina::platform::FindTask(horumina::kTaskFolderName, name, task, failure))
+        << failure.message;
+    if (!task.found)
+        return nullptr;
+    return ReadXml(task.xml);
+}
+
+class TaskScheduler : public FreshFolderTest {
+protected:
+    void SetUp() override
+    {
+        StartService();
+        ASSERT_TRUE(ServiceAnswers()) << "the task scheduler's service does not start";
+    }
+
+    std::string plan(const std::string& name)
+    {
+        const std::string path = At(name);
+        horumina::WriteScriptFile(path,
+                                  horumina::ScriptFileBytes("XCOPY \"C:\\a\" \"C:\\b\" /D /C /S /I\r\n"));
+        return path;
+    }
+};
+
+}  // namespace
+
+TEST_F(TaskScheduler, RegistersFindsUpdatesAndRemovesOneTaskPerFile)
+{
+    const auto scheduler = horumina::SystemTaskScheduler();
+    ASSERT_TRUE(scheduler->Available());
+    ASSERT_EQ(CreateDirectoryW(Wide(At("二つ目")).c_str(), nullptr), TRUE);
+    const std::string first = plan("backup.bat");
+    const std::string second = plan("二つ目\\backup.bat");
+    EXPECT_FALSE(scheduler->Find(first).registered);
+
+    TSchedule quiet = daily(22, 0);
+    quiet.runWhenMissed = false;
+    quiet.runOnBattery = false;
+    scheduler->Register(first, quiet);
+    scheduler->Register(second, daily(6, 30));
+    {
+        const auto task = Stored(first);
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->TextAt("RegistrationInfo/Description"), first);
+        EXPECT_EQ(task->TextAt("Settings/StartWhenAvailable"), "false");
+        EXPECT_EQ(task->TextAt("Settings/DisallowStartIfOnBatteries"), "true");
+        EXPECT_EQ(task->TextAt("Settings/StopIfGoingOnBatteries"), "true");
+        EXPECT_EQ(task->TextAt("Settings/MultipleInstancesPolicy"), "IgnoreNew");
+        EXPECT_EQ(task->TextAt("Settings/ExecutionTimeLimit"), "PT6H");
+        // Wine keeps neither the action nor the principal (the suite of the
+        // action starts it from the XML itself).
+        if (!UnderWine()) {
+            EXPECT_EQ(task->TextAt("Actions/Exec/Command"), horumina::platform::ProgramPath());
+            EXPECT_EQ(task->TextAt("Actions/Exec/Arguments"), "--scheduled-run \"" + first + "\"");
+            EXPECT_EQ(task->TextAt("Actions/Exec/WorkingDirectory"), root);
+            EXPECT_EQ(task->TextAt("Principals/Principal/LogonType"), "InteractiveToken");
+        }
+    }
+    // Registered again: the same task, changed.
+    scheduler->Register(first, daily(23, 59));
+    {
+        const auto task = Stored(first);
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->TextAt("Settings/StartWhenAvailable"), "true");
+        EXPECT_EQ(task->TextAt("Settings/DisallowStartIfOnBatteries"), "false");
+    }
+    const horumina::TScheduledTask found = scheduler->Find(first);
+    EXPECT_TRUE(found.registered);
+    if (UnderWine()) {
+        // Wine keeps no trigger and knows no run: all unknown, none made up.
+        EXPECT_EQ(found.schedule, std::nullopt);
+        EXPECT_EQ(found.nextRun, std::nullopt);
+        EXPECT_EQ(found.lastRun, std::nullopt);
+    } else {
+        EXPECT_EQ(found.schedule, daily(23, 59));
+    }
+    // The same file, its path typed otherwise.
+    std::string shouted = first;
+    for (char& c : shouted)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    EXPECT_TRUE(scheduler->Find(shouted).registered);
+    EXPECT_TRUE(scheduler->Find(second).registered);
+
+    scheduler->Remove(first);
+    EXPECT_FALSE(scheduler->Find(first).registered);
+    EXPECT_TRUE(scheduler->Find(second).registered) << "the other backup.bat keeps its task";
+    scheduler->Remove(second);
+    EXPECT_FALSE(scheduler->Find(second).registered);
+}
+
+TEST_F(TaskScheduler, FailuresCarryTheSystemsMessage)
+{
+    const auto scheduler = horumina::SystemTaskScheduler();
+    const std::string path = plan("never.bat");
+    std::uint32_t code = 0;
+    const std::string text = ErrorText<EScheduleError>([&] {
+        try {
+            scheduler->Remove(path);
+        } catch (const EScheduleError& e) {
+            code = e.code();
+            throw;
+        }
+    });
+    std::printf("removing a missing task: %s\n", text.c_str());
+    EXPECT_EQ(code, kFileNotFound) << text;
+    EXPECT_NE(text.find("0x80070002"), std::string::npos) << text;
+    EXPECT_GT(text.find("0x80070002"), std::string("タスク スケジューラの操作に失敗しました。\n").size())
+        << "no system message before the code: " << text;
+
+    // A registration that fails leaves no folder made for it.
+    const std::string folder = "ホルミナ試験" + std::to_string(GetCurrentProcessId());
+    horumina::platform::TaskSchedulerFailure failure;
+    EXPECT_FALSE(horumina::platform::RegisterTaskXml(folder, "x", "<Task><no", failure));
+    EXPECT_NE(failure.code, 0u);
+    std::printf("a refused task: 0x%08X %s\n", failure.code, failure.message.c_str());
+    horumina::platform::StoredTask task;
+    EXPECT_TRUE(horumina::platform::FindTask(folder, "x", task, failure));
+    EXPECT_FALSE(task.found);
+    EXPECT_FALSE(horumina::platform::DeleteTask(folder, "x", failure));
+    EXPECT_EQ(failure.code, kPathNotFound) << "the folder itself is gone: " << failure.message;
+}
+
+// Run by CTest in a prefix of its own, whose service nobody starts: wine's
+// service takes no stop request.
+TEST(TaskSchedulerStopped, AStoppedServiceIsAFailureNeverASuccess)
+{
+    if (!std::getenv("HORUMINA_SCHEDULE_SERVICE_STOPPED"))
+        GTEST_SKIP() << "needs a system whose task scheduler's service is not running";
+    TemporaryFolder folder("stopped");
+    const std::string path = folder.text() + "\\stopped.bat";
+    horumina::WriteScriptFile(path, horumina::ScriptFileBytes("XCOPY \"C:\\a\" \"C:\\b\"\r\n"));
+    const auto scheduler = horumina::SystemTaskScheduler();
+    std::vector<std::uint32_t> codes;
+    std::string texts;
+    const auto attempt = [&](auto&& call) {
+        try {
+            call();
+            codes.push_back(0);
+        } catch (const EScheduleError& e) {
+            codes.push_back(e.code());
+            texts += std::string(e.what()) + "\n";
+        }
+    };
+    attempt([&] { scheduler->Find(path); });
+    attempt([&] { scheduler->Register(path, daily(22, 0)); });
+    attempt([&] { scheduler->Remove(path); });
+    std::printf("with the service stopped:\n%s", texts.c_str());
+    EXPECT_EQ(codes, (std::vector<std::uint32_t>{kServiceNotRunning, kServiceNotRunning, kServiceNotRunning}))
+        << texts;
+}

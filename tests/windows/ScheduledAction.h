@@ -1,0 +1,90 @@
+#pragma once
+// A task's action started as the task scheduler starts it (wine's scheduler
+// never runs a task): the Exec action read back from the very XML that is
+// registered, environment strings expanded in its program, arguments and
+// folder, the program started with no console in a job that ends it and all
+// it started when the job closes, and a hard time limit over it all.
+
+#include "script/TaskXml.h"
+#include "support/MiniXml.h"
+#include "support/TestSupport.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace testsupport {
+
+struct ActionRun {
+    bool finished = false;
+    DWORD exitCode = 0;
+    double seconds = 0;
+    std::string problem;  // why it was not started, if it was not
+};
+
+inline std::wstring Expanded(const std::string& utf8)
+{
+    const std::wstring text = Wide(utf8);
+    std::wstring out(ExpandEnvironmentStringsW(text.c_str(), nullptr, 0), L'\0');
+    const DWORD n = ExpandEnvironmentStringsW(text.c_str(), out.data(), static_cast<DWORD>(out.size()));
+    out.resize(n > 0 ? n - 1 : 0);
+    return out;
+}
+
+// The program that the task starts, in the suite's own folder.
+inline std::string ScheduledRunHost()
+{
+    wchar_t self[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring folder(self, n);
+    folder.resize(folder.rfind(L'\\'));
+    return Utf8(folder) + "\\horumina_scheduled_run_host.exe";
+}
+
+inline ActionRun RunScheduledAction(const std::string& scriptPath, const std::string& programPath,
+                                    DWORD limitMs = 60000)
+{
+    ActionRun run;
+    horumina::TaskXmlInput input;
+    input.schedule.kind = horumina::ScheduleKind::Daily;
+    input.scriptPath = scriptPath;
+    input.programPath = programPath;
+    input.userId = "user";
+    const auto task = ReadXml(horumina::TaskXml(input));
+    if (!task) {
+        run.problem = "the task's XML does not read back";
+        return run;
+    }
+    const std::wstring program = Expanded(task->TextAt("Actions/Exec/Command"));
+    const std::wstring arguments = Expanded(task->TextAt("Actions/Exec/Arguments"));
+    const std::wstring folder = Expanded(task->TextAt("Actions/Exec/WorkingDirectory"));
+    std::wstring commandLine = L"\"" + program + L"\" " + arguments;
+
+    const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const ULONGLONG started = GetTickCount64();
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, folder.c_str(), &startup, &process)) {
+        run.problem = "the action did not start: error " + std::to_string(GetLastError());
+        CloseHandle(job);
+        return run;
+    }
+    AssignProcessToJobObject(job, process.hProcess);
+    ResumeThread(process.hThread);
+    run.finished = WaitForSingleObject(process.hProcess, limitMs) == WAIT_OBJECT_0;
+    run.seconds = static_cast<double>(GetTickCount64() - started) / 1000.0;
+    if (!run.finished)
+        TerminateJobObject(job, 1);
+    GetExitCodeProcess(process.hProcess, &run.exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    CloseHandle(job);
+    return run;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,192 @@
+// The task's action started as the task scheduler starts it: the batch file
+// reaches cmd as it is, whatever its path holds, and a run never waits for
+// an answer nor fills the disk.
+
+#include "platform/Platform.h"
+#include "script/CopyOptions.h"
+#include "script/ScheduleLog.h"
+#include "script/ScheduledRun.h"
+#include "script/ScriptComposer.h"
+#include "script/ScriptFile.h"
+#include "support/TestSupport.h"
+#include "windows/RoundTripPairs.h"
+#include "windows/ScheduledAction.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace testsupport;
+
+namespace {
+
+std::string sjis(std::string_view utf8)
+{
+    return horumina::platform::EncodeCp932(utf8).bytes;
+}
+
+void List(const std::string& folder, const std::string& relative, roundtrip::Tree& tree)
+{
+    const std::string at = relative.empty() ? folder : folder + "\\" + relative;
+    for (const std::string& name : EntryNames(at)) {
+        const std::string path = relative.empty() ? name : relative + "\\" + name;
+        if (IsFolder(folder + "\\" + path)) {
+            tree.push_back({path, true, {}});
+            List(folder, path, tree);
+        } else {
+            tree.push_back({path, false, FileBytes(folder + "\\" + path)});
+        }
+    }
+}
+
+roundtrip::Tree TreeAt(const std::string& folder)
+{
+    roundtrip::Tree tree;
+    List(folder, {}, tree);
+    return tree;
+}
+
+class ScheduledAction : public FreshFolderTest {
+protected:
+    void SetUp() override
+    {
+        if (GetACP() != 932) {
+            if (std::getenv("HORUMINA_REQUIRE_CP932"))
+                FAIL() << "the system code page is " << GetACP()
+                       << ", not 932: is the ja_JP.UTF-8 locale there?";
+            GTEST_SKIP() << "the Japanese names need a system whose code page is 932";
+        }
+        // A crash ends the program rather than wait for a debugger.
+        SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    }
+
+    // A folder of `name` holding a source tree; its path.
+    std::string sourceTree(const std::string& folder)
+    {
+        for (const char* sub : {"", "\\src", "\\src\\sub"})
+            EXPECT_EQ(CreateDirectoryW(Wide(folder + sub).c_str(), nullptr), TRUE) << folder + sub;
+        WriteFile(folder + "\\src\\a.txt", "alpha\r\n");
+        WriteFile(folder + "\\src\\日記.txt", "diary");
+        WriteFile(folder + "\\src\\sub\\b.txt", "beta");
+        return folder + "\\src";
+    }
+
+    // A plan saved as 作成 saves it; its path.
+    static std::string save(const std::string& folder, const std::string& name, const std::string& script)
+    {
+        const std::string path = horumina::ComposeScriptPath(folder, name);
+        horumina::WriteScriptFile(path, horumina::ScriptFileBytes(script));
+        return path;
+    }
+
+    static std::string entry(const std::string& source, const std::string& destination,
+                             horumina::TCopyOptions options = horumina::TCopyOptions::AtStart())
+    {
+        std::string script, summary;
+        horumina::AddBackupEntry(script, summary, source, destination, options);
+        return script;
+    }
+};
+
+}  // namespace
+
+TEST_F(ScheduledAction, EveryCharacterOfThePathReachesCmd)
+{
+    // Folders and file names that Windows allows, each as the batch file's
+    // folder and, in part, its name; the program itself in one of them too.
+    const char* names[] = {
+        "blank and more",
+        "a&b",
+        "caret^^and^",
+        "bang!here!",
+        "(brackets) [and] {braces}",
+        "日本語のフォルダ",
+        "ﾊﾝｶｸｶﾀｶﾅ",
+        "semi;comma,equal=",
+        "50%off",
+        "%%",
+        "a%b",
+        "%HORUMINA_NO_SUCH_VARIABLE%",
+        "'quote' `tick` @at #hash $dollar ~tilde +plus",
+    };
+    const std::string host = ScheduledRunHost();
+    const std::string oddProgramFolder = At("prog & (x) 50%off ﾊﾝｶｸ ^!");
+    ASSERT_EQ(CreateDirectoryW(Wide(oddProgramFolder).c_str(), nullptr), TRUE);
+    const std::string oddHost = oddProgramFolder + "\\horumina.exe";
+    ASSERT_EQ(CopyFileW(Wide(host).c_str(), Wide(oddHost).c_str(), FALSE), TRUE);
+
+    int mismatches = 0;
+    for (const char* name : names) {
+        for (const std::string& program : {host, oddHost}) {
+            SCOPED_TRACE(std::string(name) + " run by " + program);
+            const std::string folder = At(std::string(name) + (program == host ? "" : " 2"));
+            const std::string source = sourceTree(folder);
+            const std::string destination = folder + "\\dst\\copy";
+            const std::string script =
+                save(folder, std::string("backup ") + name, entry(source, destination));
+            const ActionRun run = RunScheduledAction(script, program);
+            const std::string log = FileBytes(horumina::ScheduleLogPath(script));
+            const std::vector<std::string> differences =
+                roundtrip::CompareTrees(TreeAt(source), TreeAt(destination));
+            const bool same = differences.empty() && TreeAt(source).size() == 4;
+            mismatches += !same || run.exitCode != 0;
+            EXPECT_TRUE(run.finished) << run.problem;
+            EXPECT_EQ(run.exitCode, 0u) << run.problem << log;
+            EXPECT_TRUE(same) << (differences.empty() ? std::string() : differences.front()) << "\n" << log;
+            EXPECT_TRUE(log.starts_with(horumina::ScheduleLogMarkerBytes())) << log;
+            // XCOPY's own lines: the files it copied.
+            EXPECT_NE(log.find("a.txt"), std::string::npos) << log;
+            EXPECT_NE(log.find(sjis("日記.txt")), std::string::npos) << log;
+        }
+    }
+    std::printf("paths tried: %zu, mismatches: %d\n", std::size(names) * 2, mismatches);
+}
+
+TEST_F(ScheduledAction, NothingWaitsAndNothingFloods)
+{
+    const std::string source = sourceTree(At("tree"));
+    horumina::TCopyOptions noY = horumina::TCopyOptions::AtStart();
+    noY.CheckBox1 = false;  // no /D: the copy that is there is met again
+    horumina::TCopyOptions pause = horumina::TCopyOptions::AtStart();
+    pause.CheckBox11 = true;
+    ASSERT_EQ(CreateDirectoryW(Wide(At("over")).c_str(), nullptr), TRUE);
+    WriteFile(At("over\\a.txt"), "older");
+
+    // Starting the program, cmd and XCOPY takes seconds under wine on a busy
+    // machine: a plan that must end at once is measured against the same
+    // plan without its question.
+    struct Case {
+        const char* what;
+        std::string script;
+        std::string without;  // the plan without the question; "" for one that is stopped
+    };
+    const Case cases[] = {
+        {"PAUSE after the copy", entry(source, At("paused"), pause), entry(source, At("not paused"))},
+        {"SET /P", "SET /P ANSWER=続けますか? \r\nECHO [%ANSWER%]\r\n", "ECHO []\r\n"},
+        // XCOPY's own questions, answered from nothing, again and again.
+        {"a file into a folder not there yet", entry(source + "\\a.txt", At("new\\folder")), ""},
+        {"overwriting without /Y", entry(source + "\\a.txt", At("over"), noY), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string script = save(root, "q", c.script);
+        const ActionRun run = RunScheduledAction(script, ScheduledRunHost(), 60000);
+        const std::string log = FileBytes(horumina::ScheduleLogPath(script));
+        std::printf("%-36s %6.2f s, log %8zu bytes, result 0x%lX\n", c.what, run.seconds, log.size(),
+                    static_cast<unsigned long>(run.exitCode));
+        ASSERT_TRUE(run.finished) << run.problem;
+        EXPECT_LE(log.size(), horumina::kScheduleLogCapBytes);
+        EXPECT_TRUE(log.starts_with(horumina::ScheduleLogMarkerBytes())) << log;
+        if (c.without.empty()) {
+            EXPECT_EQ(run.exitCode, horumina::kScheduledRunStopped) << log.substr(0, 2000);
+            EXPECT_NE(log.find(sjis("止めました")), std::string::npos) << log.substr(log.size() - 500);
+            EXPECT_LT(run.seconds, 30.0);
+        } else {
+            const ActionRun plain = RunScheduledAction(save(root, "plain", c.without), ScheduledRunHost());
+            std::printf("%-36s %6.2f s without it\n", "", plain.seconds);
+            EXPECT_EQ(run.exitCode, 0u) << log;
+            EXPECT_LT(run.seconds - plain.seconds, 1.0) << log;
+        }
+    }
+}
