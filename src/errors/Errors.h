@@ -193,6 +193,10 @@ private:
     Reason reason_;
 };
 
+// No batch file at `scriptPath` to schedule: the same words whether 予約 is
+// pressed for it or a task finds it gone.
+std::string ScheduleNoFileText(std::string_view scriptPath);
+
 // How a scheduled run ended, as the last line of its log says.
 enum class ScheduledRunEnd {
     Exited,      // cmd ended on its own, with its exit code

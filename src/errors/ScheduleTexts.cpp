@@ -10,9 +10,7 @@ std::string notSavedMessage(EScheduleNotSavedError::Reason reason, std::string_v
 {
     using Reason = EScheduleNotSavedError::Reason;
     switch (reason) {
-    case Reason::NoFile:
-        return "バッチファイル " + std::string(scriptPath) +
-               " がまだありません。先に「作成」で保存してから予約してください";
+    case Reason::NoFile: return ScheduleNoFileText(scriptPath);
     case Reason::Unsaved:
         return "画面のバッチファイルの内容が " + std::string(scriptPath) +
                " に保存されていません。先に「作成」で保存してから予約してください";
