@@ -207,10 +207,16 @@ std::optional<TSchedule> ScheduleOfTaskXml(std::string_view xml)
     } else if (elementText(xml, "CalendarTrigger")) {
         const std::optional<std::string> start = elementText(xml, "StartBoundary");
         // "2026-12-13T22:00:00", perhaps with a zone after it.
-        if (!start || start->size() < 16 || (*start)[10] != 'T')
+        const auto digits = [&](std::size_t at) {
+            const char a = (*start)[at], b = (*start)[at + 1];
+            return a >= '0' && a <= '9' && b >= '0' && b <= '9' ? (a - '0') * 10 + (b - '0') : -1;
+        };
+        if (!start || start->size() < 16 || (*start)[10] != 'T' || (*start)[13] != ':')
             return std::nullopt;
-        schedule.hour = std::stoi(start->substr(11, 2));
-        schedule.minute = std::stoi(start->substr(14, 2));
+        schedule.hour = digits(11);
+        schedule.minute = digits(14);
+        if (schedule.hour < 0 || schedule.hour > 23 || schedule.minute < 0 || schedule.minute > 59)
+            return std::nullopt;
         if (elementText(xml, "ScheduleByWeek")) {
             schedule.kind = ScheduleKind::Weekly;
             static constexpr const char* kDays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",

@@ -390,6 +390,10 @@ TEST(ScheduleOfTaskXml, ReadsBackWhatWasRegistered)
     TSchedule expected = at(ScheduleKind::Weekly, 21, 30, {true, true, false, false, false, false, false});
     expected.runOnBattery = false;
     EXPECT_EQ(ScheduleOfTaskXml(system), expected);
+    // A time that is none is no schedule.
+    EXPECT_EQ(ScheduleOfTaskXml("<Task><CalendarTrigger><StartBoundary>2026-12-03Tab:cd:00</StartBoundary>"
+                                "<ScheduleByDay/></CalendarTrigger></Task>"),
+              std::nullopt);
     // Wine keeps no trigger: the schedule is unknown, not "never".
     EXPECT_EQ(ScheduleOfTaskXml("<Task><Triggers /><Settings><StartWhenAvailable>true</StartWhenAvailable>"
                                 "</Settings></Task>"),

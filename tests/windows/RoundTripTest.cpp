@@ -8,11 +8,13 @@
 #include "errors/Errors.h"
 #include "script/CopyOptions.h"
 #include "script/PathCharacters.h"
+#include "script/Schedule.h"
 #include "script/ScriptComposer.h"
 #include "script/ScriptFile.h"
 #include "support/TestSupport.h"
 #include "windows/CmdRun.h"
 #include "windows/RoundTripPairs.h"
+#include "windows/ScheduledAction.h"
 
 #include <windows.h>
 
@@ -346,7 +348,17 @@ TEST_F(RoundTrip, EveryPairIsCopiedExactlyOrRefusedWithItsMessage)
         }
         CmdRun cmd;
         if (trouble.empty()) {
-            cmd = RunBatchFile(root, name + ".bat", 45000);
+            if (std::getenv("HORUMINA_ROUND_TRIP_SCHEDULED")) {
+                // The same batch files run as a task runs them: through the
+                // program's run mode, their output in the log beside them.
+                const std::string script = root + "\\" + name + ".bat";
+                const ActionRun action = RunScheduledAction(script, ScheduledRunHost(), 45000);
+                cmd.finished = action.finished;
+                cmd.exitCode = action.exitCode;
+                cmd.output = action.problem + FileBytes(horumina::ScheduleLogPath(script));
+            } else {
+                cmd = RunBatchFile(root, name + ".bat", 45000);
+            }
             if (!cmd.finished)
                 trouble =
                     "cmd did not finish; the end of what it printed:\n" +

@@ -44,7 +44,7 @@ DWORD RunSystemProgram(const std::wstring& commandLine)
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, system,
                         &startup, &process))
         return GetLastError();
-    WaitForSingleObject(process.hProcess, 30000);
+    WaitForSingleObject(process.hProcess, 10000);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hThread);
@@ -64,7 +64,8 @@ bool ServiceAnswers()
 // while it is still starting, "net start" may find its database locked.
 void StartService()
 {
-    for (int attempt = 0; attempt < 20 && !ServiceAnswers(); ++attempt) {
+    const ULONGLONG until = GetTickCount64() + 60000;
+    while (GetTickCount64() < until && !ServiceAnswers()) {
         RunSystemProgram(L"net.exe start schedule");
         Sleep(250);
     }

@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 using namespace testsupport;
 
@@ -116,11 +117,20 @@ TEST_F(ScheduledAction, EveryCharacterOfThePathReachesCmd)
     const std::string oddHost = oddProgramFolder + "\\horumina.exe";
     ASSERT_EQ(CopyFileW(Wide(host).c_str(), Wide(oddHost).c_str(), FALSE), TRUE);
 
-    int mismatches = 0;
+    // The program itself where this build has it (beside the suite, with
+    // the DLLs it loads): its run mode comes before anything of its window.
+    std::vector<std::string> programs = {host, oddHost};
+    const std::string theProgram = host.substr(0, host.rfind('\\')) + "\\horumina.exe";
+    if (Exists(theProgram))
+        programs.push_back(theProgram);
+
+    int mismatches = 0, runs = 0;
     for (const char* name : names) {
-        for (const std::string& program : {host, oddHost}) {
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            const std::string& program = programs[p];
+            ++runs;
             SCOPED_TRACE(std::string(name) + " run by " + program);
-            const std::string folder = At(std::string(name) + (program == host ? "" : " 2"));
+            const std::string folder = At(std::string(name) + (p == 0 ? "" : " " + std::to_string(p + 1)));
             const std::string source = sourceTree(folder);
             const std::string destination = folder + "\\dst\\copy";
             const std::string script =
@@ -140,7 +150,7 @@ TEST_F(ScheduledAction, EveryCharacterOfThePathReachesCmd)
             EXPECT_NE(log.find(sjis("日記.txt")), std::string::npos) << log;
         }
     }
-    std::printf("paths tried: %zu, mismatches: %d\n", std::size(names) * 2, mismatches);
+    std::printf("runs: %d (%zu programs), mismatches: %d\n", runs, programs.size(), mismatches);
 }
 
 TEST_F(ScheduledAction, NothingWaitsAndNothingFloods)

@@ -8,8 +8,6 @@
 #include <windows.h>
 
 #include <oleauto.h>
-#define SECURITY_WIN32
-#include <security.h>
 #include <taskschd.h>
 
 #include <cwchar>
@@ -302,17 +300,16 @@ bool DeleteTask(std::string_view folder, std::string_view name, TaskSchedulerFai
 
 std::string SignedInUser()
 {
-    wchar_t name[512];
-    ULONG size = 512;
-    if (GetUserNameExW(NameSamCompatible, name, &size) && size > 0)
-        return Narrow(std::wstring_view(name, size));
-    wchar_t domain[256], user[256];
-    const DWORD d = GetEnvironmentVariableW(L"USERDOMAIN", domain, 256);
-    const DWORD u = GetEnvironmentVariableW(L"USERNAME", user, 256);
-    if (u == 0 || u >= 256)
+    // "DOMAIN\user" (the computer's name for a local account), from calls
+    // that need no library beyond those every program loads.
+    wchar_t user[257];
+    DWORD size = 257;
+    if (!GetUserNameW(user, &size) || size <= 1)
         return {};
-    return d > 0 && d < 256 ? Narrow(std::wstring(domain, d) + L"\\" + std::wstring(user, u))
-                            : Narrow(std::wstring_view(user, u));
+    wchar_t domain[256];
+    const DWORD d = GetEnvironmentVariableW(L"USERDOMAIN", domain, 256);
+    const std::wstring name(user, size - 1);
+    return d > 0 && d < 256 ? Narrow(std::wstring(domain, d) + L"\\" + name) : Narrow(name);
 }
 
 }  // namespace horumina::platform
