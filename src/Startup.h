@@ -4,10 +4,11 @@
 // tests meet the windows exactly as a user does.
 
 // Makes the application object, readies the platform and the look, names the
-// program and creates both windows (the first one is the main window). The
+// program and creates the main window and the chooser (the 予約 dialog is
+// made when it first opens) and gives the main window its task scheduler. The
 // toolkit (TQtApplication) must exist already.
 void StartProgram();
 
-// Closes both windows and the application object; StartProgram may then
+// Closes the windows and the application object; StartProgram may then
 // start the program again.
 void EndProgram();

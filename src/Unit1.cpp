@@ -1,16 +1,20 @@
 #include "Unit1.h"
 
 #include "Unit3.h"
+#include "Unit4.h"
 #include "app/Application.h"
 #include "app/FileDropTarget.h"
 #include "app/Look.h"
 #include "app/MessageBoxes.h"
 #include "app/RepeatUntilDone.h"
 #include "errors/Errors.h"
+#include "errors/ScheduleTexts.h"
 #include "script/NewFolder.h"
 #include "script/PathCharacters.h"
 #include "script/SavedScript.h"
 #include "script/SavedScriptFile.h"
+#include "script/Schedule.h"
+#include "script/ScheduledPlan.h"
 #include "script/ScriptComposer.h"
 #include "script/ScriptFile.h"
 #include "script/TrialRun.h"
@@ -187,6 +191,8 @@ TForm1::TForm1()
     Button6 = MakeButton(this, "Button6", QStringLiteral("フォルダ"), 176, 112, 73, 17);
     Button8 = MakeButton(this, "Button8", QStringLiteral("確認"), 720, 496, 49, 25);
     Button8->setFont(UiFont(15));
+    Button9 = MakeButton(this, "Button9", QStringLiteral("予約"), 720, 528, 49, 25);
+    Button9->setFont(UiFont(15));
 
     ShellTreeView1 = Place(new TShellTreeView(this), "ShellTreeView1", 16, 152, 353, 169);
     SetFieldColour(ShellTreeView1);
@@ -208,7 +214,7 @@ TForm1::TForm1()
     QWidget* const tabOrder[] = {Button1,   Edit1,     ShellComboBox1, Button2,   Button3,    Edit2,
                                  Edit3,     CheckBox1, CheckBox2,      CheckBox3, CheckBox5,  CheckBox6,
                                  CheckBox7, CheckBox8, CheckBox9,      CheckBox10, Memo2,     Button4,
-                                 Button5,   Edit4,     Button6,        Button8,   ShellTreeView1, CheckBox11,
+                                 Button5,   Edit4,     Button6,        Button8,   Button9,   ShellTreeView1, CheckBox11,
                                  CheckBox12, CheckBox13, CheckBox4};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
@@ -222,6 +228,7 @@ TForm1::TForm1()
     OnEvent(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     OnEvent(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     OnEvent(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+    OnEvent(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
     OnEvent(ShellTreeView1, &TShellTreeView::Change, this, &TForm1::ShellTreeView1Change);
     connect(Memo2, &TMemo::ContextPopup, this, [this](int line, const QPoint& globalPos) {
         Application->Dispatch([&] { Memo2ContextPopup(Memo2, line, globalPos); });
@@ -241,6 +248,8 @@ TForm1::TForm1()
     // Without a home or a desktop folder the window still comes up, its tree
     // at a folder that exists.
     ShellTreeView1->SetStartRoot(QStringLiteral("rfDesktop"));
+
+    UseTaskScheduler(nullptr);
 
     // At start the window itself holds the focus, so a key typed before the
     // first click does nothing: on 作成, the auto-default button, Space or
@@ -346,6 +355,27 @@ void TForm1::Button8Click(QObject*)
         return destination->OpenWhenReady(waited);
     });
     horumina::StartTrialRun(scriptPath, *destination, *CommandLines);
+}
+
+void TForm1::Button9Click(QObject*)
+{
+    const QString scriptFolder = ShellComboBox1->Path();
+    horumina::CheckScriptPathParts(utf16(scriptFolder), utf16(Edit1->text()),
+                                   horumina::EPathCharacterError::Action::Schedule);
+    const std::string scriptPath = horumina::ComposeScriptPath(utf8(scriptFolder), utf8(Edit1->text()));
+    // A task runs the file on disk: what it runs must be what the window shows.
+    horumina::CheckPlanSavedAsShown(scriptPath, utf8(Memo1->Text()));
+    if (!Form4)
+        Application->CreateForm(Form4);
+    Form4->Open(scheduler_, scriptPath);
+}
+
+void TForm1::UseTaskScheduler(std::shared_ptr<horumina::TTaskScheduler> scheduler)
+{
+    scheduler_ = std::move(scheduler);
+    const bool available = scheduler_ && scheduler_->Available();
+    Button9->setEnabled(available);
+    Button9->setToolTip(available ? QString() : qt(horumina::ScheduleUnavailableHint()));
 }
 
 void TForm1::ShellTreeView1Change(QObject*)

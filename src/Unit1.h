@@ -12,6 +12,8 @@
 //   Button6Click          フォルダ      shows the source folder chooser (Form3)
 //   Button8Click          確認          trial run: the script, then the destination
 //                                       (CheckScriptPathParts, StartTrialRun)
+//   Button9Click          予約          the saved batch file's schedule in the system's task scheduler
+//                                       (CheckScriptPathParts, CheckPlanSavedAsShown, Form4)
 //   ShellTreeView1Change                the selected destination folder goes to Edit3
 //   Memo2ContextPopup                   the summary's menu: Qt's edit items, then the two below
 //   RemoveEntryClick      この項目を削除 takes the entry under the pointer out (EntryAtSummaryLine, RemoveBackupEntry)
@@ -35,7 +37,12 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <string>
+
+namespace horumina {
+class TTaskScheduler;
+}
 
 class TShellComboBox;
 class TShellTreeView;
@@ -86,6 +93,7 @@ public:
     QLineEdit* Edit4;
     QPushButton* Button6;
     QPushButton* Button8;
+    QPushButton* Button9;
     TShellTreeView* ShellTreeView1;
     TOpenDialog* OpenDialog1;
     TOpenDialog* OpenScriptDialog;  // バッチファイルを開く of the summary's menu
@@ -100,6 +108,7 @@ public:
     void Button5Click(QObject* Sender);
     void Button6Click(QObject* Sender);
     void Button8Click(QObject* Sender);
+    void Button9Click(QObject* Sender);
     void ShellTreeView1Change(QObject* Sender);
     void Memo2ContextPopup(QObject* Sender, int line, const QPoint& globalPos);
     void RemoveEntryClick(QObject* Sender, int line);
@@ -108,6 +117,10 @@ public:
     void OpenArguments(const QStringList& arguments);
     void OpenScript(const QString& path);
     void FormCloseQuery(QObject* Sender, bool& CanClose);
+
+    // The task scheduler that 予約 hands plans to. Without one, or with one
+    // that is not Available, 予約 is disabled and says why.
+    void UseTaskScheduler(std::shared_ptr<horumina::TTaskScheduler> scheduler);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -127,6 +140,7 @@ private:
     // Entries that neither 作成 saved nor a file held: asked about before
     // anything replaces or drops them. An empty script loses nothing.
     bool HasUnsavedEntries() const;
+    std::shared_ptr<horumina::TTaskScheduler> scheduler_;
 
     QCheckBox* CheckBoxFor(const horumina::CopyOption& option) const;
     horumina::TCopyOptions CopyOptions() const;

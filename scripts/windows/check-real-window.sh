@@ -9,10 +9,12 @@
 # Then a saved plan is opened again, once as the program's argument (a name
 # outside the ANSI code page, so it must come through the UTF-16 command line)
 # and once through the summary's menu, and 作成 must write its bytes back
-# unchanged; that dialog must carry its own caption. Each time the program is
-# closed as a user closes it; the last time over a pair not saved, so Alt+F4
-# must ask, いいえ keep the program running and はい end it. At the end the
-# registry must be as it was before it first started: ホルミナ keeps nothing.
+# unchanged; that dialog must carry its own caption. The plan is then
+# scheduled with 予約 in wine's Task Scheduler, found there, shown registered,
+# and removed. Each time the program is closed as a user closes it; the last
+# time over a pair not saved, so Alt+F4 must ask, いいえ keep the program
+# running and はい end it. At the end the registry must be as it was before it
+# first started: ホルミナ keeps nothing.
 # Usage: check-real-window.sh BIN_FOLDER WORK_FOLDER SCREENSHOT.png
 set -euo pipefail
 bin=$(realpath "$1")
@@ -36,6 +38,21 @@ drive_c=$WINEPREFIX/drive_c
 mkdir -p "$drive_c/horumina-check/src/sub"
 printf 'report\r\n' >"$drive_c/horumina-check/src/report.txt"
 printf 'deeper\r\n' >"$drive_c/horumina-check/src/sub/notes.txt"
+
+# Wine's Task Scheduler service, for 予約 below, as Windows runs it from its
+# start: before the registry is read, so that what the service writes for
+# itself is not taken for ホルミナ's. In a new prefix the service database
+# stays locked while wine's first start finishes (20 s and more on a busy
+# machine): asked again until the service runs.
+service_started=""
+for _ in $(seq 120); do
+  case $(wine net start schedule 2>&1 </dev/null) in
+    *successfully* | *already*) service_started=y; break ;;
+  esac
+  sleep 1
+done
+[ -n "$service_started" ] ||
+  { echo "check-real-window: wine's Task Scheduler service did not start" >&2; exit 1; }
 
 # The user's part of the registry before the program first ran.
 # Exported as text, leaving out what wine's own parts write for themselves
@@ -210,6 +227,148 @@ sleep 1
 xdotool key Return
 saved_back "$plans/plan2.bat" "opened through the summary's menu"
 
+# 予約 on the plan the window shows: 毎日 22:00, 登録; wine's Task Scheduler
+# then holds one task in the folder ホルミナ, for this file. The dialog opened
+# again must show it registered (its state line is not the one it showed
+# before 登録: the pictures of the two are compared); 解除 removes it.
+tasks=$drive_c/windows/system32/tasks/ホルミナ
+# Where a control sits, read from the form's source as the form places it
+# (left, top, width, height; a control inside a group box is offset by the
+# box): the clicks below follow the layout when it changes.
+layout_of() {  # SOURCE NAME: prints "left top width height" in the form's client area
+  local line numbers parent
+  line=$(grep -E "\"$2\"," "$1" | head -n1)
+  numbers=$(sed -En "s/.*\"$2\",( QStringLiteral\([^)]*\)| QString\(\))?,? *([0-9]+), *([0-9]+), *([0-9]+), *([0-9]+)\).*/\2 \3 \4 \5/p" <<<"$line")
+  [ -n "$numbers" ] || { echo "check-real-window: $2 is not placed in $1" >&2; exit 1; }
+  parent=$(sed -En "s/.*[(, ](GroupBox[0-9]+)\)?, \"$2\".*/\1/p" <<<"$line")
+  if [ -n "$parent" ]; then
+    local box numbers_a
+    read -r -a box <<<"$(layout_of "$1" "$parent")"
+    read -r -a numbers_a <<<"$numbers"
+    numbers="$((box[0] + numbers_a[0])) $((box[1] + numbers_a[1])) ${numbers_a[2]} ${numbers_a[3]}"
+  fi
+  echo "$numbers"
+}
+centre_of() {  # SOURCE NAME: the middle of a button
+  local l t w h
+  read -r l t w h <<<"$(layout_of "$1" "$2")"
+  echo "$((l + w / 2)) $((t + h / 2))"
+}
+form1=$here/../../src/Unit1.cpp
+form4=$here/../../src/Unit4.cpp
+
+# Waits up to 30 s for a condition (a command) to hold.
+wait_until() {
+  for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+schedule_dialog() {  # prints the 予約 dialog's window id once it shows
+  local found
+  for _ in $(seq 300); do
+    found=$(xdotool search --onlyvisible --name '予約 - 自動で実行する' 2>/dev/null | head -n1 || true)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+picture_settled() {  # FILE: takes the dialog's picture until two in a row are the same
+  local previous=""
+  for _ in $(seq 50); do
+    import -window "$dialog" "$1.new.png" 2>/dev/null || { sleep 0.2; continue; }
+    local current
+    current=$(convert "$1.new.png" rgb:- | md5sum)
+    if [ "$current" = "$previous" ]; then
+      mv "$1.new.png" "$1"
+      return 0
+    fi
+    previous=$current
+    sleep 0.2
+  done
+  return 1
+}
+open_schedule() {  # WHAT: presses 予約 and takes a picture of the dialog
+  window=$(wait_for_main_window 10) || { echo "check-real-window: no main window for 予約" >&2; exit 1; }
+  # shellcheck disable=SC2046 # x and y
+  click $(centre_of "$form1" Button9)           # 予約
+  dialog=$(schedule_dialog) || { echo "check-real-window: 予約 opened no dialog ($1)" >&2; exit 1; }
+  wait_until dialog_active ||
+    { echo "check-real-window: the 予約 dialog never took the focus ($1)" >&2; exit 1; }
+  picture_settled "$work/schedule-$1.png" ||
+    { echo "check-real-window: the 予約 dialog never settled ($1)" >&2; exit 1; }
+}
+click_dialog() {  # NAME: clicks the control of the dialog; a radio button on its mark
+  local l t w h x
+  read -r l t w h <<<"$(layout_of "$form4" "$1")"
+  x=$((l + w / 2))
+  case $1 in RadioButton*) x=$((l + 8)) ;; esac
+  xdotool mousemove --window "$dialog" "$x" "$((t + h / 2))" click 1
+}
+dialog_gone() { [ -z "$(xdotool search --onlyvisible --name '予約 - 自動で実行する' 2>/dev/null || true)" ]; }
+dialog_active() { [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$dialog" ]; }
+in_dialog() {  # WHAT: the dialog, not an error box, is the active window
+  if ! dialog_active; then
+    import -window root "$work/schedule-failed.png"
+    echo "check-real-window: $1: a box stands over the 予約 dialog (see $work/schedule-failed.png)" >&2
+    exit 1
+  fi
+}
+close_dialog() {
+  click_dialog Button3                         # 閉じる
+  wait_until dialog_gone ||
+    { echo "check-real-window: 閉じる left the 予約 dialog open" >&2; exit 1; }
+}
+task_files() { find "$tasks" -type f 2>/dev/null | sort; }
+has_task() { [ -n "$(task_files)" ]; }
+no_task() { [ -z "$(task_files)" ]; }
+# A refusal or a failure shows a box over the dialog instead: waiting on the
+# task scheduler's folder ends as soon as that box is active.
+task_or_box() { "$1" || ! dialog_active; }
+no_task || { echo "check-real-window: a task was there before 予約" >&2; exit 1; }
+
+open_schedule before
+in_dialog "opening"
+click_dialog RadioButton2                      # 毎日 (the time stays at 22:00)
+click_dialog Button1                           # 登録
+wait_until task_or_box has_task || true
+in_dialog "登録"
+mapfile -t registered < <(task_files)
+[ "${#registered[@]}" = 1 ] ||
+  { echo "check-real-window: 登録 left ${#registered[@]} tasks in $tasks" >&2; exit 1; }
+# The task's XML names the batch file by its full path. Windows keeps it in
+# UTF-16, wine 8 in UTF-8 with a byte order mark: read as its mark says.
+task_xml() {
+  if [ "$(head -c 2 "$1" | od -An -tx1 | tr -d ' ')" = fffe ]; then
+    iconv -f UTF-16 -t UTF-8 "$1"
+  else
+    sed '1s/^\xEF\xBB\xBF//' "$1"
+  fi
+}
+plan_windows=$(winepath -w "$plans/plan2.bat")
+task_xml "${registered[0]}" | grep -qF "$plan_windows" ||
+  { echo "check-real-window: the task does not name $plan_windows:" >&2; task_xml "${registered[0]}" >&2; exit 1; }
+# The dialog as the user sees it once 登録 is done (the README's picture).
+picture_settled "$work/schedule-done.png" || { echo "check-real-window: after 登録 the dialog never settled" >&2; exit 1; }
+close_dialog
+
+open_schedule registered
+in_dialog "opening again"
+state_line() {  # PICTURE OUT: StateLabel's part of a picture of the dialog
+  local l t w h
+  read -r l t w h <<<"$(layout_of "$form4" StateLabel)"
+  convert "$1" -crop "${w}x${h}+${l}+${t}" +repage "$2"
+}
+state_line "$work/schedule-before.png" "$work/state-before.png"
+state_line "$work/schedule-registered.png" "$work/state-registered.png"
+if cmp -s <(convert "$work/state-before.png" rgb:-) <(convert "$work/state-registered.png" rgb:-); then
+  echo "check-real-window: opened again, the dialog shows the state it showed before 登録" >&2
+  exit 1
+fi
+click_dialog Button2                           # 解除
+wait_until task_or_box no_task || true
+in_dialog "解除"
+no_task || { echo "check-real-window: 解除 left the task:" >&2; task_files >&2; exit 1; }
+close_dialog
+
 # A pair added and not saved: Alt+F4 asks, and いいえ (Return, the default)
 # keeps the program and the pair; then はい ends it.
 window=$(wait_for_main_window 10) || { echo "check-real-window: no main window" >&2; exit 1; }
@@ -231,6 +390,6 @@ if ! diff -u "$work/registry-before.reg" "$work/registry-after.reg" >"$work/regi
   exit 1
 fi
 echo "check-real-window: a file picked in the system's dialog; backup.bat written by clicks, run by cmd," \
-  "copied; a plan opened by argument and by the menu saved back unchanged; closing over a pair" \
-  "not saved asked; the registry as it was;" \
-  "screenshot $shot"
+  "copied; a plan opened by argument and by the menu saved back unchanged; 予約 registered it in" \
+  "wine's Task Scheduler, showed it registered, removed it; closing over a pair not saved asked;" \
+  "the registry as it was; screenshots $shot, $work/schedule-done.png"

@@ -99,6 +99,7 @@ std::string notDone(EPathCharacterError::Action action)
     case Action::CreateFile: return "ファイルを作成しませんでした";
     case Action::TrialRun: return "確認を実行しませんでした";
     case Action::CreateFolder: return "フォルダを作成しませんでした";
+    case Action::Schedule: return "予約の画面を開きませんでした";
     }
     return {};
 }

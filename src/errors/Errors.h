@@ -75,7 +75,7 @@ public:
         InvisibleMark,      // shows as nothing: a name made with it looks like one without it
     };
     // What was therefore not done.
-    enum class Action { AddEntry, CreateFile, TrialRun, CreateFolder };
+    enum class Action { AddEntry, CreateFile, TrialRun, CreateFolder, Schedule };
     EPathCharacterError(Path path, Kind kind, char32_t character, Action action = Action::AddEntry);
     char32_t character() const noexcept { return character_; }
 
@@ -192,6 +192,10 @@ public:
 private:
     Reason reason_;
 };
+
+// No batch file at `scriptPath` to schedule: the same words whether 予約 is
+// pressed for it or a task finds it gone.
+std::string ScheduleNoFileText(std::string_view scriptPath);
 
 // How a scheduled run ended, as the last line of its log says.
 enum class ScheduledRunEnd {

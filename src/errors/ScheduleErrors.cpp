@@ -36,7 +36,7 @@ std::string planMessage(ESchedulePlanError::Reason reason, std::string_view path
     const std::string file(path);
     const std::string name(subject);
     switch (reason) {
-    case Reason::Missing: return "ファイル " + file + " がありません。先に作成で保存してください";
+    case Reason::Missing: return ScheduleNoFileText(file);
     case Reason::AsksEveryRun:
         return file + " の " + std::to_string(entry) + " 行目の項目「" + name +
                "」はファイルを作成する前に確認メッセージを出す (/P) ため、予約できません。"
@@ -58,6 +58,12 @@ std::string planMessage(ESchedulePlanError::Reason reason, std::string_view path
 }
 
 }  // namespace
+
+std::string ScheduleNoFileText(std::string_view scriptPath)
+{
+    return "バッチファイル " + std::string(scriptPath) +
+           " がありません。先に「作成」で保存してから予約してください";
+}
 
 EScheduleError::EScheduleError(std::uint32_t code, std::string_view systemMessage)
     : Exception(schedulerMessage(code, systemMessage)), code_(code)

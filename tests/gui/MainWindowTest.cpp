@@ -6,6 +6,7 @@
 #include "script/TrialRun.h"
 #include "shell/TShellComboBox.h"
 #include "shell/TShellTreeView.h"
+#include "support/FakeTaskScheduler.h"
 #include "support/GuiTest.h"
 #include "support/TestSupport.h"
 
@@ -127,6 +128,7 @@ TEST_F(MainWindowTest, EveryControlHasItsNamePlaceSizeAndStartText)
         {"Button1", nullptr, {720, 432, 49, 25}, QStringLiteral("作成")},
         {"Button4", nullptr, {720, 464, 49, 25}, QStringLiteral("クリア")},
         {"Button8", nullptr, {720, 496, 49, 25}, QStringLiteral("確認")},
+        {"Button9", nullptr, {720, 528, 49, 25}, QStringLiteral("予約")},
         {"Label6", nullptr, {8, 536, 689, 16}, QStringLiteral("（６）使用方法は、このマーク　　　　　　で(1)に設定したファイル名のものをダブルクリックするだけです！")},
         {"Image1", nullptr, {216, 528, 33, 33}, QString()},
         {"CheckBox1", nullptr, {424, 32, 337, 25}, QStringLiteral("送り側の日付が受け側の日付より新しいファイルだけをコピー")},
@@ -161,7 +163,10 @@ TEST_F(MainWindowTest, EveryControlHasItsNamePlaceSizeAndStartText)
         if (!row.text.isNull()) {
             EXPECT_EQ(textOf(w), row.text);
         }
-        EXPECT_TRUE(w->toolTip().isEmpty());
+        // 予約 says why it is disabled where there is no task scheduler (ScheduleTest).
+        if (w != Form1->Button9) {
+            EXPECT_TRUE(w->toolTip().isEmpty());
+        }
     }
     EXPECT_EQ(Form1->size(), QSize(792, 566));
     EXPECT_EQ(Form1->windowIcon().isNull(), false);
@@ -193,7 +198,8 @@ TEST_F(MainWindowTest, LookFollowsTheWindowDescription)
         int pixels;
     };
     for (const Size& s : {Size{Form1->Edit4, 15}, Size{Form1->Button1, 16}, Size{Form1->Button4, 16},
-                          Size{Form1->Button8, 15}, Size{Form1->Label6, 16}, Size{Form1->Edit1, 12}})
+                          Size{Form1->Button8, 15}, Size{Form1->Button9, 15}, Size{Form1->Label6, 16},
+                          Size{Form1->Edit1, 12}})
         EXPECT_EQ(s.control->font().pixelSize(), s.pixels) << s.control->objectName().toStdString();
     EXPECT_EQ(Form1->ShellTreeView1->indentation(), 19);
     EXPECT_EQ(Form1->ShellComboBox1->maxVisibleItems(), 8);
@@ -330,14 +336,17 @@ TEST_F(MainWindowTest, KeysTypedAtStartDoNothingAndTheFirstTabReachesCreate)
 
 TEST_F(MainWindowTest, TabWalksTheControlsInOrder)
 {
+    // 予約 takes the focus where it is enabled, that is, where there is a
+    // task scheduler.
+    Form1->UseTaskScheduler(std::make_shared<FakeTaskScheduler>());
     Form1->Button1->setFocus();
     const std::vector<QWidget*> order = {
-        Form1->Button1,    Form1->Edit1,     Form1->ShellComboBox1, Form1->Button2,    Form1->Button3,
-        Form1->Edit2,      Form1->Edit3,     Form1->CheckBox1,      Form1->CheckBox2,  Form1->CheckBox3,
-        Form1->CheckBox5,  Form1->CheckBox6, Form1->CheckBox7,      Form1->CheckBox8,  Form1->CheckBox9,
-        Form1->CheckBox10, Form1->Memo2,     Form1->Button4,        Form1->Button5,    Form1->Edit4,
-        Form1->Button6,    Form1->Button8,   Form1->ShellTreeView1, Form1->CheckBox11, Form1->CheckBox12,
-        Form1->CheckBox13, Form1->CheckBox4};
+        Form1->Button1,    Form1->Edit1,      Form1->ShellComboBox1, Form1->Button2,        Form1->Button3,
+        Form1->Edit2,      Form1->Edit3,      Form1->CheckBox1,      Form1->CheckBox2,      Form1->CheckBox3,
+        Form1->CheckBox5,  Form1->CheckBox6,  Form1->CheckBox7,      Form1->CheckBox8,      Form1->CheckBox9,
+        Form1->CheckBox10, Form1->Memo2,      Form1->Button4,        Form1->Button5,        Form1->Edit4,
+        Form1->Button6,    Form1->Button8,    Form1->Button9,        Form1->ShellTreeView1, Form1->CheckBox11,
+        Form1->CheckBox12, Form1->CheckBox13, Form1->CheckBox4};
     EXPECT_EQ(QApplication::focusWidget(), order.front());
     for (std::size_t i = 1; i <= order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -2,6 +2,7 @@
 // name, and the plans that may not run unattended.
 
 #include "errors/Errors.h"
+#include "errors/ScheduleTexts.h"
 #include "script/Schedule.h"
 #include "script/ScheduleLog.h"
 #include "script/TaskXml.h"
@@ -326,7 +327,11 @@ TEST_F(CheckSchedulablePlanTest, NeverTakesALogItDidNotMake)
 
 TEST_F(CheckSchedulablePlanTest, RefusesAFileThatIsNotThere)
 {
-    EXPECT_NE(refusal(At("missing.bat")).find("missing.bat"), std::string::npos);
+    // The same words as the window's refusal before its dialog opens.
+    const std::string missing = At("missing.bat");
+    EXPECT_EQ(refusal(missing),
+              EScheduleNotSavedError(EScheduleNotSavedError::Reason::NoFile, missing).what());
+    EXPECT_NE(refusal(missing).find("missing.bat"), std::string::npos);
     EXPECT_NE(refusal(plan("notes.txt", "XCOPY \"a\" \"b\"\r\n")).find("notes.txt"), std::string::npos);
 }
 

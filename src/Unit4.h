@@ -1,0 +1,98 @@
+#pragma once
+// 予約: one batch file handed to the system's task scheduler, to run at set
+// times by itself. The dialog keeps nothing: it shows what the scheduler
+// holds for the file, asked when it opens and again after each change.
+//
+// Handler, caption, what it does:
+//   Button1Click  登録              CheckSchedulablePlan, then Register with the chosen schedule
+//   Button2Click  解除              Remove
+//   Button3Click  閉じる            hides the dialog
+//   Button4Click  前回のログを開く  opens the last run's log (ScheduleLogPath) with the system's opener
+//   KindClick     しない / 毎日 / 毎週 / ログオン時  enables what the choice needs
+
+#include "app/TForm.h"
+#include "script/Schedule.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimeEdit>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QButtonGroup;
+
+class TForm4 : public TForm {
+    Q_OBJECT
+public:
+    TForm4();
+
+    QLabel* Label1;
+    QLineEdit* Edit1;  // the batch file, its full path
+    QGroupBox* GroupBox1;
+    QRadioButton* RadioButton1;  // しない
+    QRadioButton* RadioButton2;  // 毎日
+    QRadioButton* RadioButton3;  // 毎週
+    QRadioButton* RadioButton4;  // ログオン時
+    QLabel* Label2;
+    QTimeEdit* TimeEdit1;
+    QLabel* Label3;
+    std::array<QCheckBox*, 7> DayBoxes;  // 日 to 土, named DayBox0..DayBox6
+    QCheckBox* CheckBox1;                // a missed run comes at the next start
+    QCheckBox* CheckBox2;                // runs on battery
+    QGroupBox* GroupBox2;
+    QLabel* Label4;
+    QLabel* StateLabel;
+    QLabel* Label5;
+    QLabel* NextRunLabel;
+    QLabel* Label6;
+    QLabel* LastRunLabel;
+    QLabel* Label7;
+    QLabel* LastResultLabel;
+    QPushButton* Button4;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+
+    // Shows the dialog for one batch file (the system's form of its path),
+    // modal over the program, and asks the scheduler what it holds for it.
+    // A scheduler that cannot be asked leaves the state unknown and raises
+    // its error once the dialog shows.
+    void Open(std::shared_ptr<horumina::TTaskScheduler> scheduler, const std::string& scriptPath);
+
+    // The schedule as the controls set it.
+    horumina::TSchedule ChosenSchedule() const;
+
+    void Button1Click(QObject* Sender);
+    void Button2Click(QObject* Sender);
+    void Button3Click(QObject* Sender);
+    void Button4Click(QObject* Sender);
+    void KindClick(QObject* Sender);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::shared_ptr<horumina::TTaskScheduler> scheduler_;
+    std::string scriptPath_;
+    // What the scheduler last said; empty while it could not be asked.
+    std::optional<horumina::TScheduledTask> task_;
+    QButtonGroup* kinds_;
+    bool hasLog_ = false;  // looked for with each reading of the state
+
+    void ShowSchedule(const horumina::TSchedule& schedule);
+    void ShowNoKind();
+    void ShowTask();
+    // Asks the scheduler again; on a failure the state becomes unknown and
+    // the failure is raised.
+    void ReadTask();
+    void EnableControls();
+};
+
+extern TForm4* Form4;

@@ -1,0 +1,571 @@
+// 予約: the main window's button and the dialog, with a task scheduler
+// that records what it is asked (the system's own is the engine's suites').
+
+#include "Unit1.h"
+#include "Unit4.h"
+#include "app/Look.h"
+#include "errors/ScheduleTexts.h"
+#include "script/Schedule.h"
+#include "script/ScheduleLog.h"
+#include "script/TrialRun.h"
+#include "support/FakeTaskScheduler.h"
+#include "support/GuiTest.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QTest>
+#include <QToolTip>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+using horumina::ScheduleKind;
+using horumina::TSchedule;
+using horumina::TScheduledTask;
+
+namespace {
+
+// A check box or a radio button takes a click on its box or its text, not
+// on the empty rest of its control: clicked at its box, as a user would.
+void press(QAbstractButton* button)
+{
+    const bool boxed = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, boxed ? QPoint(6, button->height() / 2) : QPoint());
+}
+
+// What the state part of the dialog says, top to bottom.
+struct StateTexts {
+    QString state, nextRun, lastRun, lastResult;
+    bool operator==(const StateTexts&) const = default;
+};
+void PrintTo(const StateTexts& s, std::ostream* os)
+{
+    *os << '{' << s.state.toStdString() << " | " << s.nextRun.toStdString() << " | "
+        << s.lastRun.toStdString() << " | " << s.lastResult.toStdString() << '}';
+}
+StateTexts shownState()
+{
+    return {Form4->StateLabel->text(), Form4->NextRunLabel->text(), Form4->LastRunLabel->text(),
+            Form4->LastResultLabel->text()};
+}
+
+TSchedule weekly(std::initializer_list<int> days, int hour, int minute)
+{
+    TSchedule s;
+    s.kind = ScheduleKind::Weekly;
+    s.hour = hour;
+    s.minute = minute;
+    for (int day : days)
+        s.weekdays[static_cast<std::size_t>(day)] = true;
+    return s;
+}
+
+}  // namespace
+
+class ScheduleTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(ShowMainWindow());
+        scheduler = std::make_shared<FakeTaskScheduler>();
+        Form1->UseTaskScheduler(scheduler);
+        scriptPath = desktop + "\\backup.bat";
+    }
+    void TearDown() override
+    {
+        Form1->CommandLines = &horumina::SystemCommandLines();
+        AppTest::TearDown();
+    }
+
+    // One entry, saved with 作成 as backup.bat on the desktop.
+    void savePlan(QCheckBox* alsoTick = nullptr)
+    {
+        if (alsoTick)
+            alsoTick->setChecked(true);
+        Form1->Edit2->setText(QStringLiteral("C:\\data"));
+        Form1->Edit3->setText(QStringLiteral("D:\\backup"));
+        press(Form1->Button2);
+        BoxCloser closer;
+        press(Form1->Button1);
+        ASSERT_EQ(closer.boxes().size(), 1u);
+        ASSERT_EQ(closer.boxes()[0].objectName, QStringLiteral("MessageBox"));
+    }
+    // Presses 予約; true when the dialog shows.
+    bool openDialog()
+    {
+        press(Form1->Button9);
+        return Form4 && QTest::qWaitForWindowExposed(Form4);
+    }
+    void writeLog(const std::string& bytes)
+    {
+        std::ofstream(fs::path(desktop) / "backup.log", std::ios::binary) << bytes;
+    }
+
+    std::shared_ptr<FakeTaskScheduler> scheduler;
+    std::string scriptPath;
+};
+
+TEST_F(ScheduleTest, WithoutASchedulerTheButtonIsDisabledAndSaysWhy)
+{
+    struct Row {
+        const char* name;
+        std::shared_ptr<horumina::TTaskScheduler> scheduler;
+        bool enabled;
+    };
+    auto unavailable = std::make_shared<FakeTaskScheduler>();
+    unavailable->available = false;
+    const Row rows[] = {
+        {"the system's", horumina::SystemTaskScheduler(),
+#ifdef _WIN32
+         true},
+#else
+         false},
+#endif
+        {"none", nullptr, false},
+        {"not available", unavailable, false},
+        {"available", scheduler, true},
+    };
+    // Nothing of 予約 is made or asked at start: the dialog comes with its first use.
+    EXPECT_EQ(Form4, nullptr);
+    const QString hint = QString::fromStdString(horumina::ScheduleUnavailableHint());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Form1->UseTaskScheduler(row.scheduler);
+        EXPECT_EQ(Form1->Button9->isEnabled(), row.enabled);
+        EXPECT_EQ(Form1->Button9->toolTip(), row.enabled ? QString() : hint);
+        if (!row.enabled) {
+            // The hint shows over the disabled button, as a pointer resting there finds it.
+            const QPoint at = Form1->Button9->rect().center();
+            QHelpEvent ask(QEvent::ToolTip, at, Form1->Button9->mapToGlobal(at));
+            QApplication::sendEvent(Form1->Button9, &ask);
+            EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+            EXPECT_EQ(QToolTip::text(), hint);
+            QToolTip::hideText();
+            // And pressing it does nothing.
+            savePlan();
+            press(Form1->Button9);
+            EXPECT_EQ(Form4, nullptr);
+        }
+    }
+    EXPECT_TRUE(scheduler->calls.empty());
+}
+
+TEST_F(ScheduleTest, APlanThatIsNotSavedAsShownOpensNoDialog)
+{
+    struct Row {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const Row rows[] = {
+        {"nothing saved yet", [] {}},
+        {"an entry added since 作成",
+         [this] {
+             savePlan();
+             Form1->Edit2->setText(QStringLiteral("C:\\more"));
+             press(Form1->Button2);
+         }},
+        {"the name now names another plan",
+         [this] {
+             savePlan();
+             std::ofstream(fs::path(desktop) / "other.bat", std::ios::binary)
+                 << "XCOPY \"C:\\other\" \"D:\\x\" /D /C /S /I\r\n";
+             Form1->Edit1->setText(QStringLiteral("other"));
+         }},
+        {"the window emptied, the file kept",
+         [this] {
+             savePlan();
+             press(Form1->Button4);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.arrange();
+        BoxCloser closer;
+        press(Form1->Button9);
+        ASSERT_EQ(closer.boxes().size(), 1u);
+        EXPECT_EQ(closer.boxes()[0].objectName, QStringLiteral("ErrorBox"));
+        EXPECT_TRUE(closer.texts()[0].contains(QStringLiteral("先に「作成」で保存してから予約してください")))
+            << closer.texts()[0].toStdString();
+        EXPECT_EQ(Form4, nullptr);
+        EXPECT_TRUE(scheduler->calls.empty());
+        Form1->Edit1->setText(QStringLiteral("backup"));
+    }
+}
+
+TEST_F(ScheduleTest, TheDialogShowsTheFileTheChoicesAndTheState)
+{
+    savePlan();
+    ASSERT_TRUE(openDialog());
+    EXPECT_TRUE(Form4->isModal());
+    EXPECT_EQ(Form4->windowTitle(), QStringLiteral("予約 - 自動で実行する"));
+    EXPECT_EQ(Form4->minimumSize(), Form4->maximumSize());
+    EXPECT_EQ(Form4->palette().color(QPalette::Window), horumina::look::kMoneyGreen);
+    EXPECT_EQ(Form4->font().pixelSize(), 12);
+    EXPECT_EQ(Form4->font().family(), horumina::look::FontFamily());
+    // The scheduler was asked once, for this file, and nothing else.
+    EXPECT_EQ(scheduler->calls, (std::vector<FakeTaskScheduler::Call>{{"Find", scriptPath, std::nullopt}}));
+
+    EXPECT_EQ(Form4->Edit1->text(), q(scriptPath));
+    EXPECT_TRUE(Form4->Edit1->isReadOnly());
+    const QString captions[] = {QStringLiteral("しない"), QStringLiteral("毎日"), QStringLiteral("毎週"),
+                                QStringLiteral("ログオン時")};
+    QRadioButton* kinds[] = {Form4->RadioButton1, Form4->RadioButton2, Form4->RadioButton3,
+                             Form4->RadioButton4};
+    for (std::size_t i = 0; i < std::size(kinds); ++i)
+        EXPECT_EQ(kinds[i]->text(), captions[i]);
+    EXPECT_TRUE(Form4->RadioButton1->isChecked());
+    EXPECT_EQ(Form4->TimeEdit1->time(), QTime(22, 0));
+    EXPECT_EQ(Form4->TimeEdit1->displayFormat(), QStringLiteral("HH:mm"));
+    for (std::size_t day = 0; day < 7; ++day) {
+        EXPECT_EQ(Form4->DayBoxes[day]->text(),
+                  QStringLiteral("日月火水木金土").mid(static_cast<int>(day), 1));
+        EXPECT_FALSE(Form4->DayBoxes[day]->isChecked());
+    }
+    EXPECT_EQ(Form4->CheckBox1->text(),
+              QStringLiteral("予定の時刻にPCが動いていなかったときは、次に起動したときに実行する"));
+    EXPECT_EQ(Form4->CheckBox2->text(), QStringLiteral("バッテリー駆動中も実行する"));
+    EXPECT_TRUE(Form4->CheckBox1->isChecked());
+    EXPECT_TRUE(Form4->CheckBox2->isChecked());
+    EXPECT_EQ(shownState(), (StateTexts{QStringLiteral("登録されていません"), QStringLiteral("なし"),
+                                        QStringLiteral("不明"), QStringLiteral("不明")}));
+    EXPECT_EQ(Form4->Button1->text(), QStringLiteral("登録"));
+    EXPECT_EQ(Form4->Button2->text(), QStringLiteral("解除"));
+    EXPECT_EQ(Form4->Button3->text(), QStringLiteral("閉じる"));
+    EXPECT_EQ(Form4->Button4->text(), QStringLiteral("前回のログを開く"));
+    // Every text fits its control in the window's font.
+    for (QWidget* w : Form4->findChildren<QWidget*>()) {
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 12, w->width())
+                << w->objectName().toStdString();
+        } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w)) {
+            EXPECT_LE(w->sizeHint().width(), w->width()) << w->objectName().toStdString();
+            EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << w->objectName().toStdString();
+        }
+    }
+
+    // What each choice needs, and only then, can be set; 登録 waits for a
+    // choice that can be registered.
+    struct Step {
+        QAbstractButton* click;
+        bool time, days, registrable;
+    };
+    const Step steps[] = {
+        {nullptr, false, false, false},
+        {Form4->RadioButton2, true, false, true},
+        {Form4->RadioButton3, true, true, false},
+        {Form4->DayBoxes[2], true, true, true},
+        {Form4->DayBoxes[2], true, true, false},
+        {Form4->RadioButton4, false, false, true},
+        {Form4->RadioButton1, false, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.click ? step.click->objectName().toStdString() : "at first");
+        if (step.click)
+            press(step.click);
+        EXPECT_EQ(Form4->TimeEdit1->isEnabled(), step.time);
+        for (QCheckBox* day : Form4->DayBoxes)
+            EXPECT_EQ(day->isEnabled(), step.days);
+        EXPECT_EQ(Form4->Button1->isEnabled(), step.registrable);
+        EXPECT_FALSE(Form4->Button2->isEnabled());
+        EXPECT_FALSE(Form4->Button4->isEnabled());
+    }
+
+    // 閉じる, and Esc, leave without asking the scheduler anything more.
+    press(Form4->Button3);
+    EXPECT_FALSE(Form4->isVisible());
+    ASSERT_TRUE(openDialog());
+    QTest::keyClick(Form4, Qt::Key_Escape);
+    EXPECT_FALSE(Form4->isVisible());
+    EXPECT_EQ(scheduler->callNames(), (std::vector<std::string>{"Find", "Find"}));
+}
+
+TEST_F(ScheduleTest, TheStateIsTheSchedulersInWordsAndUnknownWhereItGivesNone)
+{
+    savePlan();
+    const QString unknown = QStringLiteral("不明");
+    const QString registered = QStringLiteral("登録されています");
+    auto task = [](std::optional<std::string> next, std::optional<std::string> last,
+                   std::optional<std::uint32_t> result, bool readable = true) {
+        TScheduledTask t;
+        t.registered = true;
+        if (readable)
+            t.schedule = weekly({1}, 22, 0);
+        t.nextRun = std::move(next);
+        t.lastRun = std::move(last);
+        t.lastResult = result;
+        return t;
+    };
+    struct Row {
+        TScheduledTask task;
+        StateTexts shown;
+    };
+    const std::string next = "2026/12/13 22:00";
+    const std::string last = "2026/12/12 22:00";
+    const QString qNext = q(next), qLast = q(last);
+    const Row rows[] = {
+        {task(next, last, 0), {registered, qNext, qLast, QStringLiteral("正常に終わりました")}},
+        {task(next, last, 1),
+         {registered, qNext, qLast, QStringLiteral("コピーするファイルがありませんでした")}},
+        {task(next, last, 4),
+         {registered, qNext, qLast,
+          QStringLiteral("ドライブやフォルダが見つからないなど、始められませんでした")}},
+        {task(next, last, 5), {registered, qNext, qLast, QStringLiteral("書き込みに失敗しました")}},
+        {task(next, last, 2), {registered, qNext, qLast, QStringLiteral("終了コード 0x00000002")}},
+        {task(next, last, 0x8007010Bu), {registered, qNext, qLast, QStringLiteral("終了コード 0x8007010B")}},
+        {task(next, std::nullopt, 0x00041303u),
+         {registered, qNext, unknown, QStringLiteral("まだ実行されていません")}},
+        {task(next, last, 0x00041301u), {registered, qNext, qLast, QStringLiteral("実行中です")}},
+        // Where the scheduler gives nothing, nothing is made up.
+        {task(std::nullopt, std::nullopt, std::nullopt), {registered, unknown, unknown, unknown}},
+        {task(std::nullopt, std::nullopt, std::nullopt, false),
+         {QStringLiteral("登録されています (予定は読み取れませんでした)"), unknown, unknown, unknown}},
+        // Text from the scheduler stays text.
+        {task("<b>22:00</b>", "&amp;", 0),
+         {registered, QStringLiteral("<b>22:00</b>"), QStringLiteral("&amp;"),
+          QStringLiteral("正常に終わりました")}},
+        {TScheduledTask{}, {QStringLiteral("登録されていません"), QStringLiteral("なし"), unknown, unknown}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.shown));
+        scheduler->task = row.task;
+        ASSERT_TRUE(openDialog());
+        EXPECT_EQ(shownState(), row.shown);
+        for (QLabel* value :
+             {Form4->StateLabel, Form4->NextRunLabel, Form4->LastRunLabel, Form4->LastResultLabel})
+            EXPECT_EQ(value->textFormat(), Qt::PlainText);
+        // A task that is there can be removed.
+        EXPECT_EQ(Form4->Button2->isEnabled(), row.task.registered);
+        press(Form4->Button3);
+    }
+}
+
+TEST_F(ScheduleTest, ARegisteredTaskOpensWithItsScheduleAsReadBack)
+{
+    savePlan();
+    TSchedule held = weekly({0, 6}, 6, 45);
+    held.runWhenMissed = false;
+    scheduler->task.registered = true;
+    scheduler->task.schedule = held;
+    ASSERT_TRUE(openDialog());
+    EXPECT_TRUE(Form4->RadioButton3->isChecked());
+    EXPECT_EQ(Form4->TimeEdit1->time(), QTime(6, 45));
+    EXPECT_EQ(Form4->ChosenSchedule(), held);
+    EXPECT_TRUE(Form4->Button1->isEnabled());
+    EXPECT_TRUE(Form4->Button2->isEnabled());
+    press(Form4->Button3);
+
+    // A schedule the scheduler does not give back is not guessed: no choice
+    // shows, and 登録 waits for one.
+    scheduler->task.schedule.reset();
+    ASSERT_TRUE(openDialog());
+    for (QRadioButton* kind :
+         {Form4->RadioButton1, Form4->RadioButton2, Form4->RadioButton3, Form4->RadioButton4})
+        EXPECT_FALSE(kind->isChecked()) << kind->text().toStdString();
+    EXPECT_FALSE(Form4->Button1->isEnabled());
+    EXPECT_TRUE(Form4->Button2->isEnabled());
+    press(Form4->RadioButton2);
+    EXPECT_TRUE(Form4->Button1->isEnabled());
+}
+
+TEST_F(ScheduleTest, RegisterAndRemoveHandTheSchedulerTheChosenSchedule)
+{
+    savePlan();
+    TSchedule daily;
+    daily.kind = ScheduleKind::Daily;
+    TSchedule weekdays = weekly({1, 3, 5}, 6, 30);
+    weekdays.runOnBattery = false;
+    TSchedule logon;
+    logon.kind = ScheduleKind::AtLogon;
+    logon.runWhenMissed = false;
+    struct Row {
+        const char* name;
+        std::function<void()> choose;
+        TSchedule expected;
+    };
+    const Row rows[] = {
+        {"毎日 22:00", [] { press(Form4->RadioButton2); }, daily},
+        {"毎週 月水金 06:30, not on battery",
+         [] {
+             press(Form4->RadioButton3);
+             for (std::size_t day : {1, 3, 5})
+                 press(Form4->DayBoxes[day]);
+             Form4->TimeEdit1->setTime(QTime(6, 30));
+             press(Form4->CheckBox2);
+         },
+         weekdays},
+        {"ログオン時, no run when missed",
+         [] {
+             press(Form4->RadioButton4);
+             press(Form4->CheckBox1);
+         },
+         logon},
+    };
+    using Call = FakeTaskScheduler::Call;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        scheduler->calls.clear();
+        ASSERT_TRUE(openDialog());
+        row.choose();
+        press(Form4->Button1);
+        // Registered, then the state read again.
+        EXPECT_EQ(scheduler->calls, (std::vector<Call>{{"Find", scriptPath, std::nullopt},
+                                                       {"Register", scriptPath, row.expected},
+                                                       {"Find", scriptPath, std::nullopt}}));
+        EXPECT_EQ(Form4->StateLabel->text(), QStringLiteral("登録されています"));
+        EXPECT_TRUE(Form4->Button2->isEnabled());
+
+        press(Form4->Button2);
+        EXPECT_EQ(scheduler->callNames(),
+                  (std::vector<std::string>{"Find", "Register", "Find", "Remove", "Find"}));
+        EXPECT_EQ(scheduler->calls[3].scriptPath, scriptPath);
+        EXPECT_EQ(Form4->StateLabel->text(), QStringLiteral("登録されていません"));
+        EXPECT_FALSE(Form4->Button2->isEnabled());
+        press(Form4->Button3);
+    }
+}
+
+TEST_F(ScheduleTest, AFailingSchedulerShowsItsMessageAndTheStateStaysItsOwn)
+{
+    savePlan();
+    using Call = FakeTaskScheduler::Call;
+    const QString unknownState = QStringLiteral("不明 (タスク スケジューラに問い合わせられませんでした)");
+    const QString unknown = QStringLiteral("不明");
+
+    // Not asked at all: the dialog shows, says nothing it does not know, and
+    // lets 解除 try.
+    scheduler->findFails = "サービスが実行されていません。";
+    {
+        BoxCloser closer;
+        ASSERT_TRUE(openDialog());
+        ASSERT_EQ(closer.boxes().size(), 1u);
+        EXPECT_EQ(closer.boxes()[0].objectName, QStringLiteral("ErrorBox"));
+        EXPECT_TRUE(closer.texts()[0].contains(QStringLiteral("サービスが実行されていません。")));
+    }
+    EXPECT_TRUE(Form4->isVisible());
+    EXPECT_EQ(shownState(), (StateTexts{unknownState, unknown, unknown, unknown}));
+    EXPECT_TRUE(Form4->Button2->isEnabled());
+    press(Form4->Button3);
+    scheduler->findFails.clear();
+
+    // 登録 refused: the message, the state read again (still none), the
+    // user's choice kept for another try.
+    scheduler->registerFails = "アクセスが拒否されました。";
+    scheduler->calls.clear();
+    ASSERT_TRUE(openDialog());
+    press(Form4->RadioButton2);
+    {
+        BoxCloser closer;
+        press(Form4->Button1);
+        ASSERT_EQ(closer.boxes().size(), 1u);
+        EXPECT_EQ(closer.boxes()[0].objectName, QStringLiteral("ErrorBox"));
+        EXPECT_TRUE(closer.texts()[0].contains(QStringLiteral("アクセスが拒否されました。")));
+    }
+    EXPECT_EQ(scheduler->callNames(), (std::vector<std::string>{"Find", "Register", "Find"}));
+    EXPECT_EQ(Form4->StateLabel->text(), QStringLiteral("登録されていません"));
+    EXPECT_TRUE(Form4->RadioButton2->isChecked());
+
+    // Refused, and the scheduler then cannot be asked either: unknown, not
+    // the last answer.
+    scheduler->findFails = "RPC サーバーを利用できません。";
+    {
+        BoxCloser closer;
+        press(Form4->Button1);
+        ASSERT_EQ(closer.boxes().size(), 1u);
+        EXPECT_TRUE(closer.texts()[0].contains(QStringLiteral("アクセスが拒否されました。")));
+    }
+    EXPECT_EQ(shownState(), (StateTexts{unknownState, unknown, unknown, unknown}));
+    press(Form4->Button3);
+    scheduler->findFails.clear();
+    scheduler->registerFails.clear();
+
+    // 解除 refused: still registered, as the scheduler says.
+    scheduler->task.registered = true;
+    scheduler->task.schedule = weekly({2}, 1, 0);
+    scheduler->removeFails = "指定されたファイルが見つかりません。";
+    scheduler->calls.clear();
+    ASSERT_TRUE(openDialog());
+    {
+        BoxCloser closer;
+        press(Form4->Button2);
+        ASSERT_EQ(closer.boxes().size(), 1u);
+        EXPECT_TRUE(closer.texts()[0].contains(QStringLiteral("指定されたファイルが見つかりません。")));
+    }
+    EXPECT_EQ(scheduler->calls, (std::vector<Call>{{"Find", scriptPath, std::nullopt},
+                                                   {"Remove", scriptPath, std::nullopt},
+                                                   {"Find", scriptPath, std::nullopt}}));
+    EXPECT_EQ(Form4->StateLabel->text(), QStringLiteral("登録されています"));
+    EXPECT_TRUE(Form4->Button2->isEnabled());
+}
+
+TEST_F(ScheduleTest, APlanThatMustNotRunUnattendedNeverReachesTheScheduler)
+{
+    struct Row {
+        const char* name;
+        std::function<void()> arrange;
+        QString saying;
+    };
+    const Row rows[] = {
+        {"asks before each file (/P)", [this] { savePlan(Form1->CheckBox6); }, QStringLiteral("(/P)")},
+        {"a log of that name that no run made",
+         [this] {
+             savePlan();
+             writeLog("my own notes\r\n");
+         },
+         QStringLiteral("ホルミナが作ったものではない")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.arrange();
+        scheduler->calls.clear();
+        ASSERT_TRUE(openDialog());
+        press(Form4->RadioButton2);
+        BoxCloser closer;
+        press(Form4->Button1);
+        ASSERT_EQ(closer.boxes().size(), 1u);
+        EXPECT_EQ(closer.boxes()[0].objectName, QStringLiteral("ErrorBox"));
+        EXPECT_TRUE(closer.texts()[0].contains(row.saying)) << closer.texts()[0].toStdString();
+        EXPECT_EQ(scheduler->callNames(), (std::vector<std::string>{"Find", "Find"}));
+        EXPECT_EQ(Form4->StateLabel->text(), QStringLiteral("登録されていません"));
+        press(Form4->Button3);
+        fs::remove(fs::path(desktop) / "backup.log");
+        Form1->CheckBox6->setChecked(false);
+        press(Form1->Button4);
+    }
+}
+
+TEST_F(ScheduleTest, TheLogButtonOpensTheLastRunsLogOnly)
+{
+    savePlan();
+    static struct Started : horumina::TCommandLines {
+        std::vector<std::string> lines;
+        void Start(const std::string& line) override { lines.push_back(line); }
+    } recorder;
+    recorder.lines.clear();
+    std::vector<std::string>& started = recorder.lines;
+    Form1->CommandLines = &recorder;
+    struct Row {
+        const char* name;
+        std::optional<std::string> log;
+        bool opens;
+    };
+    const Row rows[] = {
+        {"no log yet", std::nullopt, false},
+        {"a run's log", horumina::ScheduleLogMarkerBytes() + "\r\nXCOPY ...\r\n", true},
+        {"another file of that name", "my own notes\r\n", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.log)
+            writeLog(*row.log);
+        ASSERT_TRUE(openDialog());
+        EXPECT_EQ(Form4->Button4->isEnabled(), row.opens);
+        press(Form4->Button4);
+        EXPECT_EQ(started, row.opens ? std::vector<std::string>{horumina::ScheduleLogPath(scriptPath)}
+                                     : std::vector<std::string>{});
+        started.clear();
+        press(Form4->Button3);
+    }
+}
