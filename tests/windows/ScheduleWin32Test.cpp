@@ -64,7 +64,7 @@ bool ServiceAnswers()
 // while it is still starting, "net start" may find its database locked.
 void StartService()
 {
-    const ULONGLONG until = GetTickCount64() + 60000;
+    const ULONGLONG until = GetTickCount64() + 180000;  // a fresh prefix on a loaded machine: up to minutes
     while (GetTickCount64() < until && !ServiceAnswers()) {
         RunSystemProgram(L"net.exe start schedule");
         Sleep(250);
