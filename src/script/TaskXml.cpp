@@ -28,9 +28,18 @@ std::string escaped(std::string_view text)
     return out;
 }
 
+// Built forward, by appending: GCC 12 sees a false overlap (-Wrestrict) in
+// the insert that "<" + std::string(name) makes.
 std::string element(std::string_view name, std::string_view text)
 {
-    return "<" + std::string(name) + ">" + escaped(text) + "</" + std::string(name) + ">";
+    std::string out(1, '<');
+    out += name;
+    out += '>';
+    out += escaped(text);
+    out += "</";
+    out += name;
+    out += '>';
+    return out;
 }
 
 std::string twoDigits(int n)
@@ -69,8 +78,11 @@ std::string triggers(const TaskXmlInput& in)
     case ScheduleKind::Weekly: {
         std::string days;
         for (std::size_t d = 0; d < s.weekdays.size(); ++d)
-            if (s.weekdays[d])
-                days += "<" + std::string(kDayNames[d]) + "/>";
+            if (s.weekdays[d]) {
+                days += '<';
+                days += kDayNames[d];
+                days += "/>";
+            }
         if (days.empty())
             throw std::invalid_argument("a weekly run needs a day");
         return "<Triggers><CalendarTrigger>" + element("StartBoundary", startBoundary(in)) +
