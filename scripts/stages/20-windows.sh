@@ -33,13 +33,21 @@ cmake --build "$win64" --target horumina_zip
 # both live in the build folder; ctest sets the same for every test. One
 # persistent server before the first test: otherwise every test pays its
 # start-up.
+# The system's own dialogs (the open-file dialog's rows) need a display to
+# draw on, from the prefix's first process on; the window suites stay on the
+# offscreen platform.
 . scripts/windows/common.sh
+start_display
 mkdir -p "$win64/wine-home/Desktop"
 HOME=$win64/wine-home prepare_prefix "$win64/wineprefix"
-trap stop_wine EXIT
+trap 'stop_wine; stop_display' EXIT
+# Running before the suites, as on Windows; the scheduler's suite would start
+# it too, but within the time of one test.
+start_task_scheduler || { echo "wine's Task Scheduler service did not start" >&2; exit 1; }
 echo "wine ready after $((SECONDS - started)) s"
 HOME=$win64/wine-home ctest --test-dir "$win64" --output-on-failure -j "$jobs"
 stop_wine
+stop_display
 
 # Start-up against the floor, both as Windows programs under wine, timed by
 # the native build's bench (the native suites have built it already).

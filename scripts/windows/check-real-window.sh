@@ -41,17 +41,8 @@ printf 'deeper\r\n' >"$drive_c/horumina-check/src/sub/notes.txt"
 
 # Wine's Task Scheduler service, for 予約 below, as Windows runs it from its
 # start: before the registry is read, so that what the service writes for
-# itself is not taken for ホルミナ's. In a new prefix the service database
-# stays locked while wine's first start finishes (20 s and more on a busy
-# machine): asked again until the service runs.
-service_started=""
-for _ in $(seq 120); do
-  case $(wine net start schedule 2>&1 </dev/null) in
-    *successfully* | *already*) service_started=y; break ;;
-  esac
-  sleep 1
-done
-[ -n "$service_started" ] ||
+# itself is not taken for ホルミナ's.
+start_task_scheduler ||
   { echo "check-real-window: wine's Task Scheduler service did not start" >&2; exit 1; }
 
 # The user's part of the registry before the program first ran.

@@ -33,6 +33,20 @@ prepare_prefix() {
   fi
 }
 
+# Wine's Task Scheduler service, which Windows runs from its start and wine
+# only when asked. In a new prefix the service database stays locked while
+# wine's first start finishes (20 s and more on a busy machine): asked again,
+# for up to two minutes, until the service runs.
+start_task_scheduler() {
+  for _ in $(seq 120); do
+    case $(wine net start schedule 2>&1 </dev/null) in
+      *successfully* | *already*) return 0 ;;
+    esac
+    sleep 1
+  done
+  return 1
+}
+
 stop_wine() {
   wineserver -k >/dev/null 2>&1 || true
 }

@@ -293,6 +293,11 @@ TEST_F(SavedPlanTest, AnEntryAddedAfterOpeningGoesAfterTheLastLine)
 // written back and started, never the other.
 TEST_F(SavedPlanTest, SavingWritesBackToTheFileOpenedWhateverTheCaseOfItsName)
 {
+#ifdef _WIN32
+    // Windows names ignore case: there the two are one file (wine, over a
+    // Linux folder that holds both, shows either).
+    GTEST_SKIP() << "one file on Windows";
+#endif
     const std::string upper = place("PLAN.BAT", "REM upper\r\n");
     const std::string lower = place("PLAN.bat", "REM lower\r\n");
     const bool twoFiles = FileBytes(FromPathText(lower)) != FileBytes(FromPathText(upper));

@@ -134,7 +134,8 @@ TEST_F(SmallScreenTest, TabGoesThroughEveryControlAndTheAreaShowsEachInTurn)
         EXPECT_TRUE(inSight(w)) << w->objectName().toStdString();
         QTest::keyClick(w, Qt::Key_Tab);
     }
-    // Every stop of the tab order came, and the round ended where it began.
-    EXPECT_EQ(visited.size(), 27u);
+    // Every stop of the tab order came, and the round ended where it began
+    // (予約 is a stop only where the system has a task scheduler).
+    EXPECT_EQ(visited.size(), Form1->Button9->isEnabled() ? 28u : 27u);
     EXPECT_EQ(QApplication::focusWidget(), Form1->Button1);
 }
