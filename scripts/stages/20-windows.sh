@@ -41,9 +41,6 @@ start_display
 mkdir -p "$win64/wine-home/Desktop"
 HOME=$win64/wine-home prepare_prefix "$win64/wineprefix"
 trap 'stop_wine; stop_display' EXIT
-# Running before the suites, as on Windows; the scheduler's suite would start
-# it too, but within the time of one test.
-start_task_scheduler || { echo "wine's Task Scheduler service did not start" >&2; exit 1; }
 echo "wine ready after $((SECONDS - started)) s"
 HOME=$win64/wine-home ctest --test-dir "$win64" --output-on-failure -j "$jobs"
 stop_wine
