@@ -226,28 +226,26 @@ void TForm4::EnableControls()
 void TForm4::Button1Click(QObject*)
 {
     const horumina::TSchedule schedule = ChosenSchedule();
-    try {
+    ChangeTask([&] {
         horumina::CheckSchedulablePlan(scriptPath_);
         scheduler_->Register(scriptPath_, schedule);
-    } catch (...) {
-        // The state shown must be the scheduler's, whatever the failure
-        // left; the user's choice stays for another try.
-        try {
-            ReadTask();
-        } catch (...) {
-        }
-        throw;
-    }
-    ReadTask();
+    });
     if (task_->schedule)
         ShowSchedule(*task_->schedule);
 }
 
 void TForm4::Button2Click(QObject*)
 {
+    ChangeTask([&] { scheduler_->Remove(scriptPath_); });
+}
+
+void TForm4::ChangeTask(const std::function<void()>& change)
+{
     try {
-        scheduler_->Remove(scriptPath_);
+        change();
     } catch (...) {
+        // The state shown must be the scheduler's, whatever the failure
+        // left; the user's choice stays for another try.
         try {
             ReadTask();
         } catch (...) {

@@ -22,6 +22,7 @@
 #include <QTimeEdit>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +93,10 @@ private:
     // Asks the scheduler again; on a failure the state becomes unknown and
     // the failure is raised.
     void ReadTask();
+    // Makes a change of the task (登録, 解除), then reads the task again
+    // whatever the change left; a failure of the change goes on to the
+    // error box after that.
+    void ChangeTask(const std::function<void()>& change);
     void EnableControls();
 };
 

@@ -722,10 +722,7 @@ std::vector<Row> Rows()
                                   "ファイルを作成しませんでした.")}},
          .afterwards =
              [](BadInputTest&) {
-                 struct Started : horumina::TCommandLines {
-                     std::vector<std::string> lines;
-                     void Start(const std::string& line) override { lines.push_back(line); }
-                 } started;
+                 NotedCommandLines started;
                  Form1->CommandLines = &started;
                  BoxCloser closer;
                  QTest::mouseClick(Form1->Button8, Qt::LeftButton);
@@ -759,10 +756,7 @@ std::vector<Row> Rows()
                                   "（１）で場所を選んでください.")}},
          .afterwards =
              [](BadInputTest&) {
-                 struct Started : horumina::TCommandLines {
-                     std::vector<std::string> lines;
-                     void Start(const std::string& line) override { lines.push_back(line); }
-                 } started;
+                 NotedCommandLines started;
                  Form1->CommandLines = &started;
                  BoxCloser closer;
                  QTest::mouseClick(Form1->Button8, Qt::LeftButton);

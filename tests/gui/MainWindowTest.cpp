@@ -87,10 +87,7 @@ protected:
 
     // The command lines of 確認, noted down instead of started. It outlives
     // the window, whose trial run may still be waiting for its folder.
-    struct StartedLines : horumina::TCommandLines {
-        std::vector<std::string> lines;
-        void Start(const std::string& line) override { lines.push_back(line); }
-    } startedLines;
+    NotedCommandLines startedLines;
 };
 
 TEST_F(MainWindowTest, EveryControlHasItsNamePlaceSizeAndStartText)

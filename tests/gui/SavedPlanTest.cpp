@@ -312,10 +312,7 @@ TEST_F(SavedPlanTest, SavingWritesBackToTheFileOpenedWhateverTheCaseOfItsName)
     }
 
     // Outlives the test: the trial run may still be waiting for its folder.
-    static struct Started : horumina::TCommandLines {
-        std::vector<std::string> lines;
-        void Start(const std::string& line) override { lines.push_back(line); }
-    } started;
+    static NotedCommandLines started;
     started.lines.clear();
     Form1->CommandLines = &started;
     QTest::mouseClick(Form1->Button8, Qt::LeftButton);

@@ -539,10 +539,7 @@ TEST_F(ScheduleTest, APlanThatMustNotRunUnattendedNeverReachesTheScheduler)
 TEST_F(ScheduleTest, TheLogButtonOpensTheLastRunsLogOnly)
 {
     savePlan();
-    static struct Started : horumina::TCommandLines {
-        std::vector<std::string> lines;
-        void Start(const std::string& line) override { lines.push_back(line); }
-    } recorder;
+    static NotedCommandLines recorder;
     recorder.lines.clear();
     std::vector<std::string>& started = recorder.lines;
     Form1->CommandLines = &recorder;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "script/TrialRun.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -36,6 +38,14 @@ inline void PrintTo(const QPoint& point, std::ostream* os)
 {
     *os << '(' << point.x() << ", " << point.y() << ')';
 }
+
+// The command lines that the main window would start (確認, the 予約
+// dialog's log), noted down instead; given to the window as its
+// CommandLines. It must outlive any trial run still waiting for its folder.
+struct NotedCommandLines : horumina::TCommandLines {
+    std::vector<std::string> lines;
+    void Start(const std::string& line) override { lines.push_back(line); }
+};
 
 // A box that was shown while a BoxCloser was alive.
 struct SeenBox {
