@@ -11,6 +11,7 @@
 #error "Only the script core and the shell namespace reach the operating system; forms ask them."
 #endif
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -180,6 +181,16 @@ public:
     virtual bool Write(std::string_view bytes) = 0;
 };
 std::unique_ptr<OutputFile> ReplaceWithOutputFile(const std::string& path);
+
+// A notice to the signed-in user that an unattended run needs a look.
+// Windows: a balloon from an icon of its own in the notification area
+// (Windows 10 and 11 show it as a toast), titled `title`, saying `text`; a
+// click on it while it shows opens `openOnClick` with the system's opener.
+// Returns once the notice is gone, at most `stay` after it was shown, and
+// takes the icon away: nothing stays resident. False where the system could
+// not show it (POSIX: there is none).
+bool ShowRunNotice(const std::string& title, const std::string& text, const std::string& openOnClick,
+                   std::chrono::milliseconds stay);
 
 // The program's own arguments as UTF-8 (Windows: read from the UTF-16
 // command line, so that a name outside the ANSI code page comes whole).
