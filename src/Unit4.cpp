@@ -35,7 +35,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
 
 }  // namespace
 
-TForm4::TForm4() : TForm(QStringLiteral("予約 - 自動で実行する"), QSize(480, 350))
+TForm4::TForm4() : TForm(QStringLiteral("予約 - 自動で実行する"), QSize(480, 440))
 {
     setObjectName(QStringLiteral("Form4"));
 
@@ -47,26 +47,27 @@ TForm4::TForm4() : TForm(QStringLiteral("予約 - 自動で実行する"), QSize
     Edit1->setAccessibleName(QStringLiteral("予約するバッチファイル"));
 
     GroupBox1 = Place(new QGroupBox(QStringLiteral("いつ実行するか"), this), "GroupBox1", 12, 52, 456, 144);
-    RadioButton1 = Place(new QRadioButton(QStringLiteral("しない"), GroupBox1), "RadioButton1", 12, 18, 76, 20);
-    RadioButton2 = Place(new QRadioButton(QStringLiteral("毎日"), GroupBox1), "RadioButton2", 96, 18, 76, 20);
-    RadioButton3 = Place(new QRadioButton(QStringLiteral("毎週"), GroupBox1), "RadioButton3", 180, 18, 76, 20);
-    RadioButton4 = Place(new QRadioButton(QStringLiteral("ログオン時"), GroupBox1), "RadioButton4", 264, 18, 100, 20);
-    Label2 = label(GroupBox1, "Label2", QStringLiteral("時刻"), 12, 44, 36, 20);
-    TimeEdit1 = Place(new QTimeEdit(GroupBox1), "TimeEdit1", 52, 44, 72, 20);
+    RadioButton1 = Place(new QRadioButton(QStringLiteral("しない(&N)"), GroupBox1), "RadioButton1", 12, 18, 84, 20);
+    RadioButton2 = Place(new QRadioButton(QStringLiteral("毎日(&D)"), GroupBox1), "RadioButton2", 100, 18, 84, 20);
+    RadioButton3 = Place(new QRadioButton(QStringLiteral("毎週(&W)"), GroupBox1), "RadioButton3", 188, 18, 84, 20);
+    RadioButton4 = Place(new QRadioButton(QStringLiteral("ログオン時(&O)"), GroupBox1), "RadioButton4", 276, 18, 120, 20);
+    Label2 = label(GroupBox1, "Label2", QStringLiteral("時刻(&T)"), 12, 44, 52, 20);
+    TimeEdit1 = Place(new QTimeEdit(GroupBox1), "TimeEdit1", 68, 44, 72, 20);
     TimeEdit1->setDisplayFormat(QStringLiteral("HH:mm"));
     SetFieldColour(TimeEdit1);
     TimeEdit1->setAccessibleName(QStringLiteral("時刻"));
-    Label3 = label(GroupBox1, "Label3", QStringLiteral("曜日"), 12, 70, 36, 20);
+    Label2->setBuddy(TimeEdit1);
+    Label3 = label(GroupBox1, "Label3", QStringLiteral("曜日"), 12, 70, 52, 20);
     const QString dayNames = QStringLiteral("日月火水木金土");
     for (int day = 0; day < 7; ++day) {
         const QByteArray name = "DayBox" + QByteArray::number(day);
         DayBoxes[static_cast<std::size_t>(day)] =
-            Place(new QCheckBox(dayNames.mid(day, 1), GroupBox1), name.constData(), 52 + day * 44, 70, 40, 20);
+            Place(new QCheckBox(dayNames.mid(day, 1), GroupBox1), name.constData(), 68 + day * 44, 70, 40, 20);
     }
-    CheckBox1 = Place(new QCheckBox(QStringLiteral("予定の時刻にPCが動いていなかったときは、次に起動したときに実行する"), GroupBox1), "CheckBox1", 12, 96, 436, 20);
-    CheckBox2 = Place(new QCheckBox(QStringLiteral("バッテリー駆動中も実行する"), GroupBox1), "CheckBox2", 12, 118, 436, 20);
+    CheckBox1 = Place(new QCheckBox(QStringLiteral("予定の時刻に実行できなかったときは、次にサインインしたときに実行する(&M)"), GroupBox1), "CheckBox1", 12, 96, 436, 20);
+    CheckBox2 = Place(new QCheckBox(QStringLiteral("バッテリー駆動中も実行する(&B)"), GroupBox1), "CheckBox2", 12, 118, 436, 20);
 
-    GroupBox2 = Place(new QGroupBox(QStringLiteral("タスク スケジューラでの状態"), this), "GroupBox2", 12, 204, 456, 102);
+    GroupBox2 = Place(new QGroupBox(QStringLiteral("タスク スケジューラでの状態"), this), "GroupBox2", 12, 204, 456, 190);
     Label4 = label(GroupBox2, "Label4", QStringLiteral("状態"), 12, 18, 84, 18);
     StateLabel = label(GroupBox2, "StateLabel", QString(), 100, 18, 348, 18);
     Label5 = label(GroupBox2, "Label5", QStringLiteral("次回の実行"), 12, 38, 84, 18);
@@ -74,13 +75,24 @@ TForm4::TForm4() : TForm(QStringLiteral("予約 - 自動で実行する"), QSize
     Label6 = label(GroupBox2, "Label6", QStringLiteral("前回の実行"), 12, 58, 84, 18);
     LastRunLabel = label(GroupBox2, "LastRunLabel", QString(), 100, 58, 348, 18);
     Label7 = label(GroupBox2, "Label7", QStringLiteral("前回の結果"), 12, 78, 84, 18);
-    LastResultLabel = label(GroupBox2, "LastResultLabel", QString(), 100, 78, 348, 18);
+    LastResultLabel = label(GroupBox2, "LastResultLabel", QString(), 100, 78, 348, 34);
+    Label8 = label(GroupBox2, "Label8", QStringLiteral("プログラム"), 12, 116, 84, 20);
+    ProgramEdit = Place(new QLineEdit(GroupBox2), "ProgramEdit", 100, 116, 348, 20);
+    ProgramEdit->setReadOnly(true);
+    SetFieldColour(ProgramEdit);
+    ProgramEdit->setAccessibleName(QStringLiteral("タスクが実行するプログラム"));
+    ProgramNoteLabel = label(GroupBox2, "ProgramNoteLabel", QString(), 12, 140, 436, 46);
 
-    Button4 = MakeButton(this, "Button4", QStringLiteral("前回のログを開く"), 12, 316, 128, 25);
-    Button1 = MakeButton(this, "Button1", QStringLiteral("登録"), 260, 316, 64, 25);
-    Button2 = MakeButton(this, "Button2", QStringLiteral("解除"), 332, 316, 64, 25);
-    Button3 = MakeButton(this, "Button3", QStringLiteral("閉じる"), 404, 316, 64, 25);
+    Button4 = MakeButton(this, "Button4", QStringLiteral("前回のログを開く(&L)"), 12, 404, 140, 25);
+    Button1 = MakeButton(this, "Button1", QStringLiteral("登録(&R)"), 236, 404, 72, 25);
+    Button2 = MakeButton(this, "Button2", QStringLiteral("解除(&U)"), 316, 404, 72, 25);
+    Button3 = MakeButton(this, "Button3", QStringLiteral("閉じる(&C)"), 396, 404, 72, 25);
     // clang-format on
+    // Long texts take two or three lines rather than run past the window.
+    for (QLabel* wrapped : {LastResultLabel, ProgramNoteLabel}) {
+        wrapped->setWordWrap(true);
+        wrapped->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
 
     kinds_ = new QButtonGroup(this);
     kinds_->addButton(RadioButton1, static_cast<int>(horumina::ScheduleKind::None));
@@ -91,7 +103,7 @@ TForm4::TForm4() : TForm(QStringLiteral("予約 - 自動で実行する"), QSize
     QWidget* const tabOrder[] = {Edit1,       RadioButton1, RadioButton2, RadioButton3, RadioButton4,
                                  TimeEdit1,   DayBoxes[0],  DayBoxes[1],  DayBoxes[2],  DayBoxes[3],
                                  DayBoxes[4], DayBoxes[5],  DayBoxes[6],  CheckBox1,    CheckBox2,
-                                 Button4,     Button1,      Button2,      Button3};
+                                 ProgramEdit, Button4,      Button1,      Button2,      Button3};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -109,6 +121,9 @@ TForm4::TForm4() : TForm(QStringLiteral("予約 - 自動で実行する"), QSize
 
 void TForm4::Open(std::shared_ptr<horumina::TTaskScheduler> scheduler, const std::string& scriptPath)
 {
+    // Before anything is shown or asked: nothing made from here would last.
+    if (scheduler)
+        horumina::RefuseTemporaryProgram(scheduler->RunningProgram());
     scheduler_ = std::move(scheduler);
     scriptPath_ = scriptPath;
     Edit1->setText(qt(scriptPath_));
@@ -176,9 +191,10 @@ void TForm4::ShowTask()
     using horumina::TaskState;
     TaskState state = TaskState::Unknown;
     if (task_)
-        state = !task_->registered ? TaskState::NotRegistered
-                : task_->schedule  ? TaskState::Registered
-                                   : TaskState::RegisteredScheduleUnread;
+        state = !task_->registered     ? TaskState::NotRegistered
+                : task_->schedule      ? TaskState::Registered
+                : task_->givesTriggers ? TaskState::RegisteredScheduleUnread
+                                       : TaskState::RegisteredNoTriggers;
     StateLabel->setText(qt(horumina::TaskStateText(state)));
     if (task_ && !task_->registered)
         NextRunLabel->setText(qt(horumina::NoNextRunText()));
@@ -186,6 +202,16 @@ void TForm4::ShowTask()
         NextRunLabel->setText(qt(horumina::ScheduleValueText(task_ ? task_->nextRun : std::nullopt)));
     LastRunLabel->setText(qt(horumina::ScheduleValueText(task_ ? task_->lastRun : std::nullopt)));
     LastResultLabel->setText(qt(horumina::LastResultText(task_ ? task_->lastResult : std::nullopt)));
+    const bool registered = !task_ || task_->registered;
+    ProgramEdit->setText(qt(horumina::TaskProgramText(registered, task_ ? task_->program : std::nullopt)));
+    ProgramEdit->setCursorPosition(0);
+    using horumina::TaskProgram;
+    using horumina::TaskProgramNote;
+    const TaskProgram program = task_ && task_->registered ? task_->programState : TaskProgram::Unknown;
+    ProgramNoteLabel->setText(
+        qt(horumina::TaskProgramNoteText(program == TaskProgram::Other  ? TaskProgramNote::Other
+                                         : program == TaskProgram::Gone ? TaskProgramNote::Gone
+                                                                        : TaskProgramNote::None)));
     EnableControls();
 }
 
@@ -276,6 +302,15 @@ void TForm4::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         close();
+        return;
+    }
+    // Enter reaches the form only from a control that does not take it
+    // itself (a focused button presses itself): it means 登録, and only
+    // while 登録 can be pressed.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (Button1->isEnabled())
+            Button1->click();
         return;
     }
     TForm::keyPressEvent(event);

@@ -5,10 +5,12 @@
 //
 // Handler, caption, what it does:
 //   Button1Click  登録              CheckSchedulablePlan, then Register with the chosen schedule
+//                                   (a task that starts another program then starts this one)
 //   Button2Click  解除              Remove
 //   Button3Click  閉じる            hides the dialog
 //   Button4Click  前回のログを開く  opens the last run's log (ScheduleLogPath) with the system's opener
 //   KindClick     しない / 毎日 / 毎週 / ログオン時  enables what the choice needs
+//   Enter         登録 while it is enabled (a focused button takes its own); Escape 閉じる
 
 #include "app/TForm.h"
 #include "script/Schedule.h"
@@ -56,6 +58,9 @@ public:
     QLabel* LastRunLabel;
     QLabel* Label7;
     QLabel* LastResultLabel;
+    QLabel* Label8;
+    QLineEdit* ProgramEdit;    // the program the task starts
+    QLabel* ProgramNoteLabel;  // what a task that starts another program means
     QPushButton* Button4;
     QPushButton* Button1;
     QPushButton* Button2;
@@ -64,7 +69,8 @@ public:
     // Shows the dialog for one batch file (the system's form of its path),
     // modal over the program, and asks the scheduler what it holds for it.
     // A scheduler that cannot be asked leaves the state unknown and raises
-    // its error once the dialog shows.
+    // its error once the dialog shows. A program running from the temporary
+    // folder opens no dialog: ETemporaryProgramError.
     void Open(std::shared_ptr<horumina::TTaskScheduler> scheduler, const std::string& scriptPath);
 
     // The schedule as the controls set it.

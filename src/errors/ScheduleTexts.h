@@ -26,10 +26,19 @@ private:
     Reason reason_;
 };
 
+// 予約 pressed in a program that runs from the system's temporary folder (a
+// zip viewer's): a task would start it after the folder is gone.
+class ETemporaryProgramError : public Exception {
+public:
+    explicit ETemporaryProgramError(std::string_view programPath);
+};
+
 // What the dialog shows for a value that the task scheduler could not give.
 std::string UnknownScheduleValue();
 
-// 前回の結果: the last run's exit code in words; a code without words in hex.
+// 前回の結果: the last run's exit code in words, from the batch file, from
+// the program's own run or from the task scheduler; a code without words of
+// its own is named in words with its number.
 std::string LastResultText(std::optional<std::uint32_t> code);
 
 // A value the scheduler gives as text (次回の実行, 前回の実行), or unknown.
@@ -41,8 +50,18 @@ std::string NoNextRunText();
 // The task's state in one line: registered or not, or unknown when the
 // scheduler could not be asked; a registered task whose schedule could not
 // be read back says so.
-enum class TaskState { Unknown, NotRegistered, Registered, RegisteredScheduleUnread };
+// A scheduler that keeps no trigger at all (wine) cannot show any schedule.
+enum class TaskState { Unknown, NotRegistered, Registered, RegisteredScheduleUnread, RegisteredNoTriggers };
 std::string TaskStateText(TaskState state);
+
+// The program a task starts (実行するプログラム): its path, unknown, or none
+// for a batch file with no task.
+std::string TaskProgramText(bool registered, const std::optional<std::string>& program);
+
+// What a task whose program is not the running one means, and what 登録
+// does about it; "" for the running program or an unknown one.
+enum class TaskProgramNote { None, Other, Gone };
+std::string TaskProgramNoteText(TaskProgramNote note);
 
 // The tooltip of 予約 where the system has no task scheduler.
 std::string ScheduleUnavailableHint();

@@ -239,6 +239,11 @@ bool DeleteTask(std::string_view folder, std::string_view name, TaskSchedulerFai
 // The signed-in user as a task names it ("PC\taro"), "" when unknown.
 std::string SignedInUser();
 
+// Whether `path` lies inside the user's temporary folder (Windows: the one
+// GetTempPath names, long names compared without regard to case; POSIX:
+// TMPDIR, else /tmp), where a zip viewer unpacks a program it starts.
+bool IsInTemporaryFolder(const std::string& path);
+
 // --- Dialogs ----------------------------------------------------------------
 
 // The system's own dialog for opening a file, where the system has one of its

@@ -1,6 +1,7 @@
 #include "script/Schedule.h"
 
 #include "errors/Errors.h"
+#include "errors/ScheduleTexts.h"
 #include "platform/Platform.h"
 #include "script/AmbiguousPath.h"
 #include "script/SavedScript.h"
@@ -86,6 +87,7 @@ void refuseAskingEntries(const std::string& scriptPath, std::string_view bytes)
 class UnavailableTaskScheduler final : public TTaskScheduler {
 public:
     bool Available() const override { return false; }
+    std::string RunningProgram() const override { return platform::ProgramPath(); }
     TScheduledTask Find(const std::string&) override { throw EScheduleError::Unavailable(); }
     void Register(const std::string&, const TSchedule&) override { throw EScheduleError::Unavailable(); }
     void Remove(const std::string&) override { throw EScheduleError::Unavailable(); }
@@ -104,6 +106,7 @@ std::string taskName(const std::string& scriptPath)
 class SystemScheduler final : public TTaskScheduler {
 public:
     bool Available() const override { return platform::HasTaskScheduler(); }
+    std::string RunningProgram() const override { return platform::ProgramPath(); }
 
     TScheduledTask Find(const std::string& scriptPath) override
     {
@@ -116,6 +119,14 @@ public:
         if (!stored.found)
             return task;
         task.schedule = ScheduleOfTaskXml(stored.xml);
+        task.givesTriggers = TaskXmlHasTriggers(stored.xml);
+        task.program = ProgramOfTaskXml(stored.xml);
+        if (task.program)
+            task.programState =
+                platform::PathIdentity(*task.program) == platform::PathIdentity(platform::ProgramPath())
+                    ? TaskProgram::Running
+                : platform::PathExists(*task.program) ? TaskProgram::Other
+                                                      : TaskProgram::Gone;
         task.nextRun = stored.nextRun;
         task.lastRun = stored.lastRun;
         task.lastResult = stored.lastResult;
@@ -241,6 +252,26 @@ std::optional<TSchedule> ScheduleOfTaskXml(std::string_view xml)
     // starting decides.
     schedule.runOnBattery = elementText(xml, "DisallowStartIfOnBatteries").value_or("true") != "true";
     return schedule;
+}
+
+bool TaskXmlHasTriggers(std::string_view xml)
+{
+    const std::optional<std::string> triggers = elementText(xml, "Triggers");
+    return triggers && triggers->find('<') != std::string::npos;
+}
+
+std::optional<std::string> ProgramOfTaskXml(std::string_view xml)
+{
+    for (const char* element : {"Command", "Source"})
+        if (std::optional<std::string> program = elementText(xml, element); program && !program->empty())
+            return program;
+    return std::nullopt;
+}
+
+void RefuseTemporaryProgram(const std::string& programPath)
+{
+    if (platform::IsInTemporaryFolder(programPath))
+        throw ETemporaryProgramError(programPath);
 }
 
 std::string ScheduleLogPath(std::string_view scriptPath)

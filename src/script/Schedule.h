@@ -28,9 +28,23 @@ struct TSchedule {
 // What the task scheduler holds for one batch file. A value that the
 // scheduler cannot give stays empty, and the window says it is unknown
 // rather than show a wrong one.
+// The program a registered task starts, measured against the one running:
+// a task outlives a move, an update or a delete of the program's folder.
+enum class TaskProgram {
+    Unknown,  // the scheduler gives no program back
+    Running,  // the running program
+    Other,    // another program file, still there
+    Gone,     // a program file that is no longer there
+};
+
 struct TScheduledTask {
     bool registered = false;
-    std::optional<TSchedule> schedule;   // as registered, where it can be read back
+    std::optional<TSchedule> schedule;  // as registered, where it can be read back
+    // False where the scheduler gives back no trigger at all (wine keeps
+    // none): the schedule is then not unreadable but not shown by the system.
+    bool givesTriggers = true;
+    std::optional<std::string> program;  // the program the task starts, as the scheduler has it
+    TaskProgram programState = TaskProgram::Unknown;
     std::optional<std::string> nextRun;  // local time, "2026/12/13 22:00"
     std::optional<std::string> lastRun;
     std::optional<std::uint32_t> lastResult;  // the last run's exit code
@@ -43,6 +57,9 @@ public:
     // False where there is no task scheduler to ask (Linux): 予約 is then
     // disabled. Asking touches nothing of the system.
     virtual bool Available() const = 0;
+
+    // The program that a task registered now would start: the running one.
+    virtual std::string RunningProgram() const = 0;
 
     // Each raises EScheduleError with the system's message when the
     // scheduler refuses or fails; nothing half-made is left behind.
@@ -68,6 +85,19 @@ bool IsScheduleLog(std::string_view bytes);
 // and its settings; none when it holds no trigger that this program writes
 // (wine keeps no trigger).
 std::optional<TSchedule> ScheduleOfTaskXml(std::string_view xml);
+
+// Whether a task's XML holds any trigger at all, of whatever kind.
+bool TaskXmlHasTriggers(std::string_view xml);
+
+// The program a task's XML starts: its Exec action's command, or, where the
+// scheduler keeps no action (wine), the program that registered it, which
+// the task names as its source. None when neither is there.
+std::optional<std::string> ProgramOfTaskXml(std::string_view xml);
+
+// Refuses, with a message that says to unpack first, a program that runs
+// from the system's temporary folder (started straight from a zip viewer):
+// a task would start it after the viewer has removed it.
+void RefuseTemporaryProgram(const std::string& programPath);
 
 // Refuses, with a message that says why, a batch file that must not run
 // unattended: one that asks on every run, one whose path the scheduler would

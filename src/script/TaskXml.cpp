@@ -122,7 +122,10 @@ std::string TaskXml(const TaskXmlInput& in)
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n"
         "<Task version=\"1.2\" xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\">";
-    xml += "<RegistrationInfo>" + element("Description", in.scriptPath) + "</RegistrationInfo>";
+    // The program also as the task's source: a scheduler that keeps no action
+    // (wine) still tells which program registered the task.
+    xml += "<RegistrationInfo>" + element("Source", in.programPath) + element("Description", in.scriptPath) +
+           "</RegistrationInfo>";
     xml += triggers(in);
     xml +=
         "<Principals><Principal id=\"Author\">" + element("UserId", in.userId) +

@@ -62,6 +62,40 @@ TSchedule weekly(std::initializer_list<int> days, int hour, int minute)
     return s;
 }
 
+// One key to whatever has the focus, as the keyboard sends it; a mnemonic
+// presses its button after a short show of it going down.
+void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Form4;
+    QTest::keyClick(target, k, modifiers);
+    if (modifiers & Qt::AltModifier)
+        QTest::qWait(300);
+}
+
+// The controls that Tab visits from the focus on, once round (a field with
+// parts, the time's hours and minutes, counts once).
+std::vector<QWidget*> tabRound()
+{
+    std::vector<QWidget*> visited{QApplication::focusWidget()};
+    for (int i = 0; i < 60; ++i) {
+        key(Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (now == visited.front())
+            break;
+        if (now != visited.back())
+            visited.push_back(now);
+    }
+    return visited;
+}
+
+std::vector<std::string> names(const std::vector<QWidget*>& widgets)
+{
+    std::vector<std::string> out;
+    for (QWidget* w : widgets)
+        out.push_back(w ? w->objectName().toStdString() : "(none)");
+    return out;
+}
+
 }  // namespace
 
 class ScheduleTest : public AppTest {
@@ -210,8 +244,8 @@ TEST_F(ScheduleTest, TheDialogShowsTheFileTheChoicesAndTheState)
 
     EXPECT_EQ(Form4->Edit1->text(), q(scriptPath));
     EXPECT_TRUE(Form4->Edit1->isReadOnly());
-    const QString captions[] = {QStringLiteral("しない"), QStringLiteral("毎日"), QStringLiteral("毎週"),
-                                QStringLiteral("ログオン時")};
+    const QString captions[] = {QStringLiteral("しない(&N)"), QStringLiteral("毎日(&D)"),
+                                QStringLiteral("毎週(&W)"), QStringLiteral("ログオン時(&O)")};
     QRadioButton* kinds[] = {Form4->RadioButton1, Form4->RadioButton2, Form4->RadioButton3,
                              Form4->RadioButton4};
     for (std::size_t i = 0; i < std::size(kinds); ++i)
@@ -225,16 +259,18 @@ TEST_F(ScheduleTest, TheDialogShowsTheFileTheChoicesAndTheState)
         EXPECT_FALSE(Form4->DayBoxes[day]->isChecked());
     }
     EXPECT_EQ(Form4->CheckBox1->text(),
-              QStringLiteral("予定の時刻にPCが動いていなかったときは、次に起動したときに実行する"));
-    EXPECT_EQ(Form4->CheckBox2->text(), QStringLiteral("バッテリー駆動中も実行する"));
+              QStringLiteral("予定の時刻に実行できなかったときは、次にサインインしたときに実行する(&M)"));
+    EXPECT_EQ(Form4->CheckBox2->text(), QStringLiteral("バッテリー駆動中も実行する(&B)"));
     EXPECT_TRUE(Form4->CheckBox1->isChecked());
     EXPECT_TRUE(Form4->CheckBox2->isChecked());
     EXPECT_EQ(shownState(), (StateTexts{QStringLiteral("登録されていません"), QStringLiteral("なし"),
                                         QStringLiteral("不明"), QStringLiteral("不明")}));
-    EXPECT_EQ(Form4->Button1->text(), QStringLiteral("登録"));
-    EXPECT_EQ(Form4->Button2->text(), QStringLiteral("解除"));
-    EXPECT_EQ(Form4->Button3->text(), QStringLiteral("閉じる"));
-    EXPECT_EQ(Form4->Button4->text(), QStringLiteral("前回のログを開く"));
+    EXPECT_EQ(Form4->ProgramEdit->text(), QStringLiteral("なし"));
+    EXPECT_EQ(Form4->ProgramNoteLabel->text(), QString());
+    EXPECT_EQ(Form4->Button1->text(), QStringLiteral("登録(&R)"));
+    EXPECT_EQ(Form4->Button2->text(), QStringLiteral("解除(&U)"));
+    EXPECT_EQ(Form4->Button3->text(), QStringLiteral("閉じる(&C)"));
+    EXPECT_EQ(Form4->Button4->text(), QStringLiteral("前回のログを開く(&L)"));
     // Every text fits its control in the window's font.
     for (QWidget* w : Form4->findChildren<QWidget*>()) {
         if (auto* button = qobject_cast<QPushButton*>(w)) {
@@ -313,8 +349,40 @@ TEST_F(ScheduleTest, TheStateIsTheSchedulersInWordsAndUnknownWhereItGivesNone)
          {registered, qNext, qLast,
           QStringLiteral("ドライブやフォルダが見つからないなど、始められませんでした")}},
         {task(next, last, 5), {registered, qNext, qLast, QStringLiteral("書き込みに失敗しました")}},
-        {task(next, last, 2), {registered, qNext, qLast, QStringLiteral("終了コード 0x00000002")}},
-        {task(next, last, 0x8007010Bu), {registered, qNext, qLast, QStringLiteral("終了コード 0x8007010B")}},
+        // The program's own ends of a run, which its log explains.
+        {task(next, last, 253),
+         {registered, qNext, qLast,
+          QStringLiteral("コピーされなかったファイルがあります (ログを見てください)")}},
+        {task(next, last, 254),
+         {registered, qNext, qLast,
+          QStringLiteral("ホルミナが実行を止めました (同じ出力を繰り返した、答えを待つ質問が出た、"
+                         "または時間を過ぎたため。理由はログにあります)")}},
+        {task(next, last, 255),
+         {registered, qNext, qLast,
+          QStringLiteral("実行は始まりませんでした (予約できない状態だったか、始められなかったため。"
+                         "理由はログにあります)")}},
+        // What the task scheduler itself gives where the run gave no code.
+        {task(next, last, 0x00041306u),
+         {registered, qNext, qLast,
+          QStringLiteral("タスク スケジューラが実行を終わらせました (時間の上限か、手で終了したため)")}},
+        {task(next, last, 0x00041325u),
+         {registered, qNext, qLast, QStringLiteral("実行の順番を待っています")}},
+        {task(next, last, 0x8004131Fu),
+         {registered, qNext, qLast, QStringLiteral("前の実行がまだ続いていたため、実行しませんでした")}},
+        {task(next, last, 0x80070002u),
+         {registered, qNext, qLast,
+          QStringLiteral("horumina.exe が見つからず、実行できませんでした (「登録」し直すと直ります)")}},
+        {task(next, last, 0x8007010Bu),
+         {registered, qNext, qLast,
+          QStringLiteral("バッチファイルのフォルダが見つからず、実行できませんでした")}},
+        {task(next, last, 0xC000013Au),
+         {registered, qNext, qLast, QStringLiteral("Windows の終了かサインアウトで、実行が中断されました")}},
+        // Any other code still reads as words, with its number.
+        {task(next, last, 2),
+         {registered, qNext, qLast, QStringLiteral("バッチファイルが終了コード 2 で終わりました")}},
+        {task(next, last, 0x800704DDu),
+         {registered, qNext, qLast,
+          QStringLiteral("実行できなかったか、途中で異常終了しました (コード 0x800704DD)")}},
         {task(next, std::nullopt, 0x00041303u),
          {registered, qNext, unknown, QStringLiteral("まだ実行されていません")}},
         {task(next, last, 0x00041301u), {registered, qNext, qLast, QStringLiteral("実行中です")}},
@@ -322,6 +390,14 @@ TEST_F(ScheduleTest, TheStateIsTheSchedulersInWordsAndUnknownWhereItGivesNone)
         {task(std::nullopt, std::nullopt, std::nullopt), {registered, unknown, unknown, unknown}},
         {task(std::nullopt, std::nullopt, std::nullopt, false),
          {QStringLiteral("登録されています (予定は読み取れませんでした)"), unknown, unknown, unknown}},
+        // A scheduler that keeps no trigger at all (wine) says so.
+        {[&] {
+             TScheduledTask t = task(std::nullopt, std::nullopt, std::nullopt, false);
+             t.givesTriggers = false;
+             return t;
+         }(),
+         {QStringLiteral("登録されています (このシステムでは予定を表示できません)"), unknown, unknown,
+          unknown}},
         // Text from the scheduler stays text.
         {task("<b>22:00</b>", "&amp;", 0),
          {registered, QStringLiteral("<b>22:00</b>"), QStringLiteral("&amp;"),
@@ -336,6 +412,10 @@ TEST_F(ScheduleTest, TheStateIsTheSchedulersInWordsAndUnknownWhereItGivesNone)
         for (QLabel* value :
              {Form4->StateLabel, Form4->NextRunLabel, Form4->LastRunLabel, Form4->LastResultLabel})
             EXPECT_EQ(value->textFormat(), Qt::PlainText);
+        // The longest words still fit the lines the window gives them.
+        EXPECT_LE(Form4->LastResultLabel->heightForWidth(Form4->LastResultLabel->width()),
+                  Form4->LastResultLabel->height());
+        EXPECT_LE(Form4->StateLabel->sizeHint().width(), Form4->StateLabel->width());
         // A task that is there can be removed.
         EXPECT_EQ(Form4->Button2->isEnabled(), row.task.registered);
         press(Form4->Button3);
@@ -565,4 +645,202 @@ TEST_F(ScheduleTest, TheLogButtonOpensTheLastRunsLogOnly)
         started.clear();
         press(Form4->Button3);
     }
+}
+
+TEST_F(ScheduleTest, ATaskThatStartsAnotherProgramSaysSoAndRegisterPointsItHere)
+{
+    savePlan();
+    const std::string running = scheduler->runningProgram;
+    const std::string old = "C:\\ツール\\horumina-0.0.0.2-win64\\horumina.exe";
+    const QString other =
+        QString::fromStdString(horumina::TaskProgramNoteText(horumina::TaskProgramNote::Other));
+    const QString gone =
+        QString::fromStdString(horumina::TaskProgramNoteText(horumina::TaskProgramNote::Gone));
+    TSchedule held = weekly({2, 4}, 5, 15);
+    held.runOnBattery = false;
+    struct Row {
+        const char* name;
+        std::optional<std::string> program;
+        horumina::TaskProgram state;
+        QString shown, note;
+    };
+    const Row rows[] = {
+        {"this program", running, horumina::TaskProgram::Running, q(running), QString()},
+        {"an older copy, still there", old, horumina::TaskProgram::Other, q(old), other},
+        {"a program since moved or deleted", old, horumina::TaskProgram::Gone, q(old), gone},
+        {"a scheduler that gives no program back", std::nullopt, horumina::TaskProgram::Unknown,
+         QStringLiteral("不明"), QString()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        scheduler->task = {};
+        scheduler->task.registered = true;
+        scheduler->task.schedule = held;
+        scheduler->task.program = row.program;
+        scheduler->task.programState = row.state;
+        scheduler->calls.clear();
+        ASSERT_TRUE(openDialog());
+        EXPECT_EQ(Form4->ProgramEdit->text(), row.shown);
+        EXPECT_TRUE(Form4->ProgramEdit->isReadOnly());
+        EXPECT_EQ(Form4->ProgramNoteLabel->text(), row.note);
+        EXPECT_LE(Form4->ProgramNoteLabel->heightForWidth(Form4->ProgramNoteLabel->width()),
+                  Form4->ProgramNoteLabel->height());
+        // One press: the schedule as it was, now starting this program.
+        press(Form4->Button1);
+        EXPECT_EQ(scheduler->calls,
+                  (std::vector<FakeTaskScheduler::Call>{{"Find", scriptPath, std::nullopt},
+                                                        {"Register", scriptPath, held},
+                                                        {"Find", scriptPath, std::nullopt}}));
+        EXPECT_EQ(Form4->ProgramEdit->text(), q(running));
+        EXPECT_EQ(Form4->ProgramNoteLabel->text(), QString());
+        press(Form4->Button3);
+    }
+}
+
+TEST_F(ScheduleTest, AProgramRunningFromTheTemporaryFolderIsRefusedBeforeAnythingIsAsked)
+{
+    savePlan();
+    // Where a zip viewer unpacks the program it starts.
+    scheduler->runningProgram =
+        (fs::temp_directory_path() / "Temp1_horumina-0.0.0.3-win64.zip" / "horumina.exe").string();
+    {
+        BoxCloser closer;
+        press(Form1->Button9);
+        ASSERT_EQ(closer.boxes().size(), 1u);
+        EXPECT_EQ(closer.boxes()[0].objectName, QStringLiteral("ErrorBox"));
+        EXPECT_TRUE(closer.texts()[0].contains(
+            QStringLiteral("展開した horumina.exe を起動してから予約してください")))
+            << closer.texts()[0].toStdString();
+        EXPECT_TRUE(closer.texts()[0].contains(q(scheduler->runningProgram)));
+    }
+    EXPECT_TRUE(!Form4 || !Form4->isVisible());
+    EXPECT_TRUE(scheduler->calls.empty());
+
+    // Unpacked elsewhere, the same plan opens.
+    scheduler->runningProgram = "C:\\ツール\\horumina.exe";
+    ASSERT_TRUE(openDialog());
+    EXPECT_EQ(scheduler->callNames(), (std::vector<std::string>{"Find"}));
+}
+
+TEST_F(ScheduleTest, WhereTheSchedulerKeepsNoTriggersTheStateSaysSoAndRegisterStaysUsable)
+{
+    savePlan();
+    scheduler->readsSchedule = false;
+    const QString noTriggers = QStringLiteral("登録されています (このシステムでは予定を表示できません)");
+    ASSERT_TRUE(openDialog());
+    press(Form4->RadioButton2);
+    press(Form4->Button1);
+    EXPECT_EQ(Form4->StateLabel->text(), noTriggers);
+    // The choice just registered stays, and can be registered again.
+    EXPECT_TRUE(Form4->RadioButton2->isChecked());
+    EXPECT_TRUE(Form4->Button1->isEnabled());
+    press(Form4->Button3);
+
+    // Opened again: nothing is guessed, and any choice the user makes can be
+    // registered.
+    scheduler->calls.clear();
+    ASSERT_TRUE(openDialog());
+    EXPECT_EQ(Form4->StateLabel->text(), noTriggers);
+    for (QRadioButton* kind :
+         {Form4->RadioButton1, Form4->RadioButton2, Form4->RadioButton3, Form4->RadioButton4})
+        EXPECT_FALSE(kind->isChecked()) << kind->text().toStdString();
+    press(Form4->RadioButton4);
+    EXPECT_TRUE(Form4->Button1->isEnabled());
+    press(Form4->Button1);
+    TSchedule logon;
+    logon.kind = ScheduleKind::AtLogon;
+    EXPECT_EQ(scheduler->calls, (std::vector<FakeTaskScheduler::Call>{{"Find", scriptPath, std::nullopt},
+                                                                      {"Register", scriptPath, logon},
+                                                                      {"Find", scriptPath, std::nullopt}}));
+    EXPECT_TRUE(Form4->RadioButton4->isChecked());
+    EXPECT_TRUE(Form4->Button1->isEnabled());
+}
+
+TEST_F(ScheduleTest, TheDialogWorksByKeysAlone)
+{
+    savePlan();
+    writeLog(horumina::ScheduleLogMarkerBytes() + "\r\nXCOPY ...\r\n");
+    static NotedCommandLines recorder;
+    recorder.lines.clear();
+    Form1->CommandLines = &recorder;
+    ASSERT_TRUE(openDialog());
+    // The offscreen platform leaves the main window active where a desktop
+    // hands the new dialog the keyboard: done here as the desktop would.
+    Form4->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form4));
+    ASSERT_TRUE(Form4->isAncestorOf(QApplication::focusWidget()));
+
+    // 毎週 by its mnemonic; 登録 waits for a day, and so does Enter.
+    key(Qt::Key_W, Qt::AltModifier);
+    EXPECT_TRUE(Form4->RadioButton3->isChecked());
+    EXPECT_FALSE(Form4->Button1->isEnabled());
+    key(Qt::Key_Return);
+    EXPECT_EQ(scheduler->callNames(), (std::vector<std::string>{"Find"}));
+
+    // The time by its label's mnemonic, typed; Monday reached by Tab.
+    key(Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Form4->TimeEdit1);
+    QTest::keyClicks(Form4->TimeEdit1, QStringLiteral("0630"));
+    EXPECT_EQ(Form4->TimeEdit1->time(), QTime(6, 30));
+    for (int i = 0; i < 5 && QApplication::focusWidget() != Form4->DayBoxes[1]; ++i)
+        key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Form4->DayBoxes[1]);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(Form4->DayBoxes[1]->isChecked());
+    EXPECT_TRUE(Form4->Button1->isEnabled());
+
+    // Tab visits every enabled control in reading order; the kinds are one
+    // stop, their choice moved with the arrow keys.
+    key(Qt::Key_W, Qt::AltModifier);
+    EXPECT_EQ(names(tabRound()),
+              names({Form4->RadioButton3, Form4->TimeEdit1, Form4->DayBoxes[0], Form4->DayBoxes[1],
+                     Form4->DayBoxes[2], Form4->DayBoxes[3], Form4->DayBoxes[4], Form4->DayBoxes[5],
+                     Form4->DayBoxes[6], Form4->CheckBox1, Form4->CheckBox2, Form4->ProgramEdit,
+                     Form4->Button4, Form4->Button1, Form4->Button3, Form4->Edit1}));
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), Form4->Edit1);
+    key(Qt::Key_W, Qt::AltModifier);
+    key(Qt::Key_Right);
+    EXPECT_TRUE(Form4->RadioButton4->isChecked());
+    EXPECT_FALSE(Form4->TimeEdit1->isEnabled());
+    key(Qt::Key_Left);
+    EXPECT_TRUE(Form4->RadioButton3->isChecked());
+
+    // Not on battery, then Enter from the check box: 登録.
+    key(Qt::Key_B, Qt::AltModifier);
+    EXPECT_FALSE(Form4->CheckBox2->isChecked());
+    key(Qt::Key_Return);
+    TSchedule expected = weekly({1}, 6, 30);
+    expected.runOnBattery = false;
+    ASSERT_EQ(scheduler->calls.size(), 3u);
+    EXPECT_EQ(scheduler->calls[1], (FakeTaskScheduler::Call{"Register", scriptPath, expected}));
+    EXPECT_EQ(Form4->StateLabel->text(), QStringLiteral("登録されています"));
+
+    // 解除 and 前回のログを開く by their mnemonics.
+    key(Qt::Key_U, Qt::AltModifier);
+    EXPECT_EQ(scheduler->callNames(),
+              (std::vector<std::string>{"Find", "Register", "Find", "Remove", "Find"}));
+    EXPECT_EQ(Form4->StateLabel->text(), QStringLiteral("登録されていません"));
+    key(Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(recorder.lines, std::vector<std::string>{horumina::ScheduleLogPath(scriptPath)});
+
+    // Enter on a focused button presses that button, not 登録.
+    scheduler->calls.clear();
+    for (int i = 0; i < 20 && QApplication::focusWidget() != Form4->Button3; ++i)
+        key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Form4->Button3);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(Form4->isVisible());
+    EXPECT_TRUE(scheduler->calls.empty());
+
+    // Escape and 閉じる's mnemonic close it too.
+    for (const auto& [k, modifiers] : {std::pair{Qt::Key_Escape, Qt::KeyboardModifiers()},
+                                       std::pair{Qt::Key_C, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
+        ASSERT_TRUE(openDialog());
+        Form4->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form4));
+        key(k, modifiers);
+        EXPECT_FALSE(Form4->isVisible());
+    }
+    EXPECT_EQ(scheduler->callNames(), (std::vector<std::string>{"Find", "Find"}));
 }

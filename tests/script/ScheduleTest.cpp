@@ -182,6 +182,7 @@ TEST(TaskXml, TheActionCarriesEveryPathAsItIs)
         ASSERT_TRUE(task);
         EXPECT_EQ(task->TextAt("RegistrationInfo/Description"), in.scriptPath);
         EXPECT_EQ(task->TextAt("Actions/Exec/Command"), in.programPath);
+        EXPECT_EQ(task->TextAt("RegistrationInfo/Source"), in.programPath);
         EXPECT_EQ(task->TextAt("Actions/Exec/Arguments"), "--scheduled-run \"" + in.scriptPath + "\"");
         EXPECT_EQ(task->TextAt("Actions/Exec/WorkingDirectory"),
                   std::string(folder) + (std::string(folder) == "C:" ? "\\" : ""));
@@ -398,4 +399,71 @@ TEST(ScheduleOfTaskXml, ReadsBackWhatWasRegistered)
     EXPECT_EQ(ScheduleOfTaskXml("<Task><Triggers /><Settings><StartWhenAvailable>true</StartWhenAvailable>"
                                 "</Settings></Task>"),
               std::nullopt);
+}
+
+TEST(ProgramOfTaskXml, TheActionFirstThenTheSourceWhereTheSchedulerKeptNoAction)
+{
+    const std::string ours = TaskXml(input(at(ScheduleKind::Daily, 22, 0)));
+    // How wine gives a task of ours back: no trigger, an empty action.
+    const std::string wine = R"(<!-- Task definition created by Wine -->
+<Task version="1.2" xmlns="http://schemas.microsoft.com/windows/2004/02/mit/task">
+  <RegistrationInfo>
+    <Source>D:\ツール &amp; 試験!\horumina.exe</Source>
+    <Description>C:\a\backup.bat</Description>
+  </RegistrationInfo>
+  <Triggers/>
+  <Principals/>
+  <Settings>
+    <StartWhenAvailable>true</StartWhenAvailable>
+  </Settings>
+  <Actions>
+    <Exec/>
+  </Actions>
+</Task>)";
+    struct Row {
+        const char* name;
+        std::string xml;
+        std::optional<std::string> program;
+        bool triggers;
+    };
+    const Row rows[] = {
+        {"as registered", ours, "C:\\Program Files\\horumina\\horumina.exe", true},
+        {"as wine keeps it", wine, "D:\\ツール & 試験!\\horumina.exe", false},
+        {"registered before the source was written",
+         "<Task><Triggers><LogonTrigger/></Triggers><Actions><Exec><Command>E:\\old\\horumina.exe</Command>"
+         "</Exec></Actions></Task>",
+         "E:\\old\\horumina.exe", true},
+        {"its action changed by hand in the task scheduler",
+         "<Task><RegistrationInfo><Source>E:\\a\\horumina.exe</Source></RegistrationInfo><Triggers>"
+         "<CalendarTrigger/></Triggers><Actions><Exec><Command>E:\\b\\horumina.exe</Command></Exec></Actions>"
+         "</Task>",
+         "E:\\b\\horumina.exe", true},
+        {"neither", "<Task><Triggers /><Actions><Exec><Command></Command></Exec></Actions></Task>", std::nullopt,
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ProgramOfTaskXml(row.xml), row.program);
+        EXPECT_EQ(TaskXmlHasTriggers(row.xml), row.triggers);
+    }
+}
+
+TEST(RefuseTemporaryProgram, OnlyAProgramInsideTheTemporaryFolder)
+{
+    std::string folder = fs::temp_directory_path().string();
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    const fs::path temp(folder);
+    const std::string unpacked = (temp / "Temp1_horumina-0.0.0.3-win64.zip" / "horumina.exe").string();
+    const std::string message =
+        testsupport::ErrorText<ETemporaryProgramError>([&] { RefuseTemporaryProgram(unpacked); });
+    EXPECT_NE(message.find(unpacked), std::string::npos) << message;
+    EXPECT_NE(message.find("展開した horumina.exe を起動してから予約してください"), std::string::npos) << message;
+    // The folder itself, one beside it whose name only starts alike, and any
+    // other place are no zip viewer's.
+    for (const std::string& path : {folder, folder + "2" + "/horumina.exe",
+                                    (temp.parent_path() / "horumina.exe").string()}) {
+        SCOPED_TRACE(path);
+        EXPECT_NO_THROW(RefuseTemporaryProgram(path));
+    }
 }

@@ -19,8 +19,11 @@ public:
     };
 
     bool available = true;
+    // The program that is running, which Register makes the task start.
+    std::string runningProgram = "C:\\ツール\\horumina-0.0.0.3-win64\\horumina.exe";
     // What Find gives back. Register and Remove change it as a scheduler
-    // would; `readsSchedule` false: Register keeps no schedule to give back.
+    // would; `readsSchedule` false: Register keeps no schedule, nor any
+    // trigger, to give back (as wine).
     horumina::TScheduledTask task;
     bool readsSchedule = true;
     // A call whose message is not empty raises EScheduleError with it and
@@ -32,6 +35,7 @@ public:
     std::vector<Call> calls;
 
     bool Available() const override { return available; }
+    std::string RunningProgram() const override { return runningProgram; }
 
     horumina::TScheduledTask Find(const std::string& scriptPath) override
     {
@@ -46,6 +50,9 @@ public:
         failIf(registerFails);
         task.registered = true;
         task.schedule = readsSchedule ? std::optional(schedule) : std::nullopt;
+        task.givesTriggers = readsSchedule;
+        task.program = runningProgram;
+        task.programState = horumina::TaskProgram::Running;
     }
 
     void Remove(const std::string& scriptPath) override

@@ -300,4 +300,13 @@ bool RenameFolder(const std::string& path, std::string_view newName)
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+bool IsInTemporaryFolder(const std::string& path)
+{
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::string folder = tmpdir && *tmpdir ? tmpdir : "/tmp";
+    if (folder.back() != '/')
+        folder += '/';
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
+}
+
 }  // namespace horumina::platform

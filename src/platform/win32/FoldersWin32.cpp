@@ -291,4 +291,40 @@ bool RenameFolder(const std::string& path, std::string_view newName)
     return MoveFileExW(from.c_str(), to.c_str(), 0) != 0;
 }
 
+namespace {
+
+// A full path in its long form (a temporary folder is often named by its
+// short 8.3 form, "C:\Users\TAROYA~1\..."), upper-cased as names compare;
+// the parts that cannot be read stay as given.
+std::wstring comparablePath(std::wstring path)
+{
+    std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr) + 1, L'\0');
+    DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n > 0 && n < full.size())
+        path.assign(full.data(), n);
+    std::wstring longer(GetLongPathNameW(path.c_str(), nullptr, 0) + 1, L'\0');
+    n = GetLongPathNameW(path.c_str(), longer.data(), static_cast<DWORD>(longer.size()));
+    if (n > 0 && n < longer.size())
+        path.assign(longer.data(), n);
+    CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
+    return path;
+}
+
+}  // namespace
+
+bool IsInTemporaryFolder(const std::string& path)
+{
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+    if (n == 0 || n > MAX_PATH)
+        return false;
+    std::wstring folder = comparablePath(std::wstring(temp, n));
+    if (folder.empty())
+        return false;
+    if (folder.back() != L'\\')
+        folder += L'\\';
+    const std::wstring file = comparablePath(osPath(path));
+    return file.size() > folder.size() && file.compare(0, folder.size(), folder) == 0;
+}
+
 }  // namespace horumina::platform
