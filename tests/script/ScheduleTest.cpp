@@ -438,8 +438,8 @@ TEST(ProgramOfTaskXml, TheActionFirstThenTheSourceWhereTheSchedulerKeptNoAction)
          "<CalendarTrigger/></Triggers><Actions><Exec><Command>E:\\b\\horumina.exe</Command></Exec></Actions>"
          "</Task>",
          "E:\\b\\horumina.exe", true},
-        {"neither", "<Task><Triggers /><Actions><Exec><Command></Command></Exec></Actions></Task>", std::nullopt,
-         false},
+        {"neither", "<Task><Triggers /><Actions><Exec><Command></Command></Exec></Actions></Task>",
+         std::nullopt, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -458,11 +458,12 @@ TEST(RefuseTemporaryProgram, OnlyAProgramInsideTheTemporaryFolder)
     const std::string message =
         testsupport::ErrorText<ETemporaryProgramError>([&] { RefuseTemporaryProgram(unpacked); });
     EXPECT_NE(message.find(unpacked), std::string::npos) << message;
-    EXPECT_NE(message.find("展開した horumina.exe を起動してから予約してください"), std::string::npos) << message;
+    EXPECT_NE(message.find("展開した horumina.exe を起動してから予約してください"), std::string::npos)
+        << message;
     // The folder itself, one beside it whose name only starts alike, and any
     // other place are no zip viewer's.
-    for (const std::string& path : {folder, folder + "2" + "/horumina.exe",
-                                    (temp.parent_path() / "horumina.exe").string()}) {
+    for (const std::string& path :
+         {folder, folder + "2" + "/horumina.exe", (temp.parent_path() / "horumina.exe").string()}) {
         SCOPED_TRACE(path);
         EXPECT_NO_THROW(RefuseTemporaryProgram(path));
     }
