@@ -192,6 +192,7 @@ void TForm4::ShowTask()
     TaskState state = TaskState::Unknown;
     if (task_)
         state = !task_->registered     ? TaskState::NotRegistered
+                : task_->disabled      ? TaskState::RegisteredDisabled
                 : task_->schedule      ? TaskState::Registered
                 : task_->givesTriggers ? TaskState::RegisteredScheduleUnread
                                        : TaskState::RegisteredNoTriggers;

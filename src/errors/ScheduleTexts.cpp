@@ -97,6 +97,7 @@ std::string TaskStateText(TaskState state)
     case TaskState::Registered: return "登録されています";
     case TaskState::RegisteredScheduleUnread: return "登録されています (予定は読み取れませんでした)";
     case TaskState::RegisteredNoTriggers: return "登録されています (このシステムでは予定を表示できません)";
+    case TaskState::RegisteredDisabled: return "無効になっています (「登録」で有効に戻ります)";
     }
     return UnknownScheduleValue();
 }

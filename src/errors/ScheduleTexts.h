@@ -50,8 +50,16 @@ std::string NoNextRunText();
 // The task's state in one line: registered or not, or unknown when the
 // scheduler could not be asked; a registered task whose schedule could not
 // be read back says so.
-// A scheduler that keeps no trigger at all (wine) cannot show any schedule.
-enum class TaskState { Unknown, NotRegistered, Registered, RegisteredScheduleUnread, RegisteredNoTriggers };
+// A scheduler that keeps no trigger at all (wine) cannot show any schedule;
+// a task switched off in the scheduler never runs, whatever its schedule.
+enum class TaskState {
+    Unknown,
+    NotRegistered,
+    Registered,
+    RegisteredScheduleUnread,
+    RegisteredNoTriggers,
+    RegisteredDisabled
+};
 std::string TaskStateText(TaskState state);
 
 // The program a task starts (実行するプログラム): its path, unknown, or none

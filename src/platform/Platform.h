@@ -223,6 +223,7 @@ struct StoredTask {
     std::optional<std::string> nextRun;  // local time, "2026/12/13 22:00"
     std::optional<std::string> lastRun;
     std::optional<std::uint32_t> lastResult;
+    std::optional<bool> enabled;  // false once someone disabled it in the scheduler
 };
 
 // Each connects afresh (nothing is touched before the first call) and, on

@@ -130,6 +130,7 @@ public:
         task.nextRun = stored.nextRun;
         task.lastRun = stored.lastRun;
         task.lastResult = stored.lastResult;
+        task.disabled = stored.enabled == false;
         return task;
     }
 

@@ -48,6 +48,7 @@ struct TScheduledTask {
     std::optional<std::string> nextRun;  // local time, "2026/12/13 22:00"
     std::optional<std::string> lastRun;
     std::optional<std::uint32_t> lastResult;  // the last run's exit code
+    bool disabled = false;                    // switched off in the scheduler: it never runs
 };
 
 class TTaskScheduler {

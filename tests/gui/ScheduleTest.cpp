@@ -390,6 +390,14 @@ TEST_F(ScheduleTest, TheStateIsTheSchedulersInWordsAndUnknownWhereItGivesNone)
         {task(std::nullopt, std::nullopt, std::nullopt), {registered, unknown, unknown, unknown}},
         {task(std::nullopt, std::nullopt, std::nullopt, false),
          {QStringLiteral("登録されています (予定は読み取れませんでした)"), unknown, unknown, unknown}},
+        // Switched off in the task scheduler: it never runs, and says so.
+        {[&] {
+             TScheduledTask t = task(next, last, 0);
+             t.disabled = true;
+             return t;
+         }(),
+         {QStringLiteral("無効になっています (「登録」で有効に戻ります)"), qNext, qLast,
+          QStringLiteral("正常に終わりました")}},
         // A scheduler that keeps no trigger at all (wine) says so.
         {[&] {
              TScheduledTask t = task(std::nullopt, std::nullopt, std::nullopt, false);

@@ -49,6 +49,7 @@ public:
         calls.push_back({"Register", scriptPath, schedule});
         failIf(registerFails);
         task.registered = true;
+        task.disabled = false;
         task.schedule = readsSchedule ? std::optional(schedule) : std::nullopt;
         task.givesTriggers = readsSchedule;
         task.program = runningProgram;

@@ -228,12 +228,16 @@ bool FindTask(std::string_view folder, std::string_view name, StoredTask& task, 
     DATE date = 0;
     if (SUCCEEDED(registered->get_NextRunTime(&date)))
         task.nextRun = localTime(date);
+    // "Not run yet" is a result of its own, said in words; it has no run time.
     LONG result = 0;
-    if (SUCCEEDED(registered->get_LastTaskResult(&result)) && result != kTaskHasNotRun) {
+    if (SUCCEEDED(registered->get_LastTaskResult(&result))) {
         task.lastResult = static_cast<std::uint32_t>(result);
-        if (SUCCEEDED(registered->get_LastRunTime(&date)))
+        if (result != kTaskHasNotRun && SUCCEEDED(registered->get_LastRunTime(&date)))
             task.lastRun = localTime(date);
     }
+    VARIANT_BOOL enabled = VARIANT_TRUE;
+    if (SUCCEEDED(registered->get_Enabled(&enabled)))
+        task.enabled = enabled != VARIANT_FALSE;
     return true;
 }
 
