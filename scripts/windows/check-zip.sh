@@ -62,7 +62,10 @@ needs() {  # HEADING TEXT...: the readme has the section, holding every TEXT
 needs 動作環境 'Windows 10 または Windows 11'
 needs 免責 無保証 自分の責任
 needs 'ダウンロードした zip について' SmartScreen プロパティ 許可する ブロックの解除
-needs 削除のしかた レジストリ
+needs 削除のしかた レジストリ 解除
+# What a scheduled plan depends on, and what the program really does with a run.
+needs 'フォルダを移す・新しい版にする・削除するとき' 登録 解除 'タスク スケジューラ ライブラリ'
+needs '予約 (自動で実行する)' '5 時間 55 分' '4 MB' 次にサインインしたとき
 needs ライセンス 'LICENSES\horumina.txt' MIT
 # The unpacking example names the folder the zip really unpacks into.
 folder=$(realpath --relative-to="$target" "$top" | sed 's|/|\\|g; s|^[.]$||')

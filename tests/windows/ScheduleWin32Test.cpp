@@ -2,6 +2,7 @@
 // through COM, and the task's action started as the scheduler starts it.
 
 #include "errors/Errors.h"
+#include "errors/ScheduleTexts.h"
 #include "platform/Platform.h"
 #include "script/CopyOptions.h"
 #include "script/Schedule.h"
@@ -174,6 +175,62 @@ TEST_F(TaskScheduler, RegistersFindsUpdatesAndRemovesOneTaskPerFile)
     EXPECT_TRUE(scheduler->Find(second).registered) << "the other backup.bat keeps its task";
     scheduler->Remove(second);
     EXPECT_FALSE(scheduler->Find(second).registered);
+}
+
+// A copy of the probe, which does 予約 as horumina.exe does from its folder,
+// run there with the given arguments; its exit code.
+static DWORD RunProbe(const std::string& copy, const std::vector<std::string>& arguments)
+{
+    std::wstring line = L"\"" + Wide(copy) + L"\"";
+    for (const std::string& argument : arguments)
+        line += L" \"" + Wide(argument) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(Wide(copy).c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                        nullptr, &startup, &process))
+        return GetLastError();
+    WaitForSingleObject(process.hProcess, 60000);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+TEST_F(TaskScheduler, ACopyOfTheProgramElsewhereSeesTheTaskStartTheOneThatRegisteredIt)
+{
+    // An old version registers; the user unpacks a new one beside it and
+    // opens 予約 there.
+    wchar_t self[MAX_PATH];
+    std::wstring probe(self, GetModuleFileNameW(nullptr, self, MAX_PATH));
+    probe = probe.substr(0, probe.rfind(L'\\')) + L"\\horumina_schedule_probe.exe";
+    const std::string tools = At("ツール & 試験!");
+    const std::string oldCopy = tools + "\\horumina-0.0.0.2-win64\\horumina.exe";
+    const std::string newCopy = tools + "\\horumina-0.0.0.3-win64\\horumina.exe";
+    for (const std::string& copy : {oldCopy, newCopy}) {
+        std::filesystem::create_directories(std::filesystem::path(Wide(copy)).parent_path());
+        ASSERT_EQ(CopyFileW(probe.c_str(), Wide(copy).c_str(), FALSE), TRUE) << GetLastError();
+    }
+    const std::string path = plan("backup.bat");
+    const std::string report = At("report.txt");
+    ASSERT_EQ(RunProbe(oldCopy, {"register", path}), 0u);
+
+    const auto seen = [&](const std::string& from) {
+        EXPECT_EQ(RunProbe(from, {"find", path, report}), 0u);
+        return FileBytes(report);
+    };
+    const std::string other = horumina::TaskProgramNoteText(horumina::TaskProgramNote::Other);
+    const std::string gone = horumina::TaskProgramNoteText(horumina::TaskProgramNote::Gone);
+    EXPECT_EQ(seen(oldCopy), oldCopy + "\nrunning\n\n");
+    EXPECT_EQ(seen(newCopy), oldCopy + "\nother\n" + other + "\n");
+    // The old folder deleted: the task starts nothing.
+    ASSERT_EQ(DeleteFileW(Wide(oldCopy).c_str()), TRUE);
+    EXPECT_EQ(seen(newCopy), oldCopy + "\ngone\n" + gone + "\n");
+    // 登録 from the new one points the task there.
+    ASSERT_EQ(RunProbe(newCopy, {"register", path}), 0u);
+    EXPECT_EQ(seen(newCopy), newCopy + "\nrunning\n\n");
+    horumina::SystemTaskScheduler()->Remove(path);
 }
 
 TEST_F(TaskScheduler, FailuresCarryTheSystemsMessage)
