@@ -225,11 +225,12 @@ saved_back "$plans/plan2.bat" "opened through the summary's menu"
 tasks=$drive_c/windows/system32/tasks/ホルミナ
 # Where a control sits, read from the form's source as the form places it
 # (left, top, width, height; a control inside a group box is offset by the
-# box): the clicks below follow the layout when it changes.
+# box; a caption may hold parentheses, "登録(&R)"): the clicks below follow
+# the layout when it changes.
 layout_of() {  # SOURCE NAME: prints "left top width height" in the form's client area
   local line numbers parent
   line=$(grep -E "\"$2\"," "$1" | head -n1)
-  numbers=$(sed -En "s/.*\"$2\",( QStringLiteral\([^)]*\)| QString\(\))?,? *([0-9]+), *([0-9]+), *([0-9]+), *([0-9]+)\).*/\2 \3 \4 \5/p" <<<"$line")
+  numbers=$(sed -En "s/.*\"$2\",( QStringLiteral\(\"[^\"]*\"\)| QString\(\))?,? *([0-9]+), *([0-9]+), *([0-9]+), *([0-9]+)\).*/\2 \3 \4 \5/p" <<<"$line")
   [ -n "$numbers" ] || { echo "check-real-window: $2 is not placed in $1" >&2; exit 1; }
   parent=$(sed -En "s/.*[(, ](GroupBox[0-9]+)\)?, \"$2\".*/\1/p" <<<"$line")
   if [ -n "$parent" ]; then
