@@ -13,6 +13,7 @@
 #include <sddl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -518,4 +519,48 @@ TEST_F(Win32Directory, TheOpenDialogStartsInTheLastFilesFolderUnderItsCaption)
             EXPECT_EQ(answer.path, c.chosen);
         }
     }
+}
+
+// A zip viewer's folder inside the temporary folder, however either is
+// written: TMP in its short 8.3 form (as Windows writes it for a long user
+// name), the program's path long or short, in another case, with "/".
+TEST(Win32TemporaryFolder, AProgramInsideItIsSeenInEveryFormOfItsPath)
+{
+    wchar_t given[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, given);
+    ASSERT_GT(n, 0u);
+    const std::wstring longTemp = std::wstring(given, n) + L"horumina long user name";
+    ASSERT_TRUE(CreateDirectoryW(longTemp.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    const auto shortOf = [](const std::wstring& path) {
+        wchar_t out[MAX_PATH];
+        const DWORD s = GetShortPathNameW(path.c_str(), out, MAX_PATH);
+        return std::wstring(out, s < MAX_PATH ? s : 0);
+    };
+    const std::wstring shortTemp = shortOf(longTemp);
+    ASSERT_FALSE(shortTemp.empty());
+    ASSERT_NE(shortTemp, longTemp) << "the system keeps no short names";
+    wchar_t oldTmp[MAX_PATH];
+    const DWORD hadTmp = GetEnvironmentVariableW(L"TMP", oldTmp, MAX_PATH);
+    SetEnvironmentVariableW(L"TMP", shortTemp.c_str());
+
+    const std::wstring viewer = longTemp + L"\\Temp1_horumina-0.0.0.3-win64.zip";
+    CreateDirectoryW(viewer.c_str(), nullptr);
+    const std::wstring program = viewer + L"\\horumina.exe";
+    CloseHandle(CreateFileW(program.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    std::wstring shouted = program;
+    CharUpperBuffW(shouted.data(), static_cast<DWORD>(shouted.size()));
+    std::wstring slashed = program;
+    std::replace(slashed.begin(), slashed.end(), L'\\', L'/');
+    std::printf("TMP: %s\ninside: %s\n", Utf8(shortTemp).c_str(), Utf8(program).c_str());
+    for (const std::wstring& form : {program, shortOf(program), shouted, slashed}) {
+        SCOPED_TRACE(Utf8(form));
+        EXPECT_TRUE(horumina::platform::IsInTemporaryFolder(Utf8(form)));
+    }
+    EXPECT_FALSE(horumina::platform::IsInTemporaryFolder(Utf8(longTemp)));
+    EXPECT_FALSE(horumina::platform::IsInTemporaryFolder("C:\\Tools\\horumina-0.0.0.3-win64\\horumina.exe"));
+
+    SetEnvironmentVariableW(L"TMP", hadTmp ? oldTmp : nullptr);
+    DeleteFileW(program.c_str());
+    RemoveDirectoryW(viewer.c_str());
+    RemoveDirectoryW(longTemp.c_str());
 }
