@@ -155,6 +155,15 @@ TEST_F(TaskScheduler, RegistersFindsUpdatesAndRemovesOneTaskPerFile)
     }
     const horumina::TScheduledTask found = scheduler->Find(first);
     EXPECT_TRUE(found.registered);
+    // A task just registered is switched on, and has not run yet: in words,
+    // where the system tells (wine tells neither).
+    EXPECT_FALSE(found.disabled);
+    std::printf("a task just registered: last result %s, %s\n",
+                found.lastResult ? std::to_string(*found.lastResult).c_str() : "none",
+                horumina::LastResultText(found.lastResult).c_str());
+    if (!UnderWine()) {
+        EXPECT_EQ(found.lastResult, 0x00041303u);
+    }
     if (UnderWine()) {
         // Wine keeps no trigger and knows no run: all unknown, none made up.
         EXPECT_EQ(found.schedule, std::nullopt);
