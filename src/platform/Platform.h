@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace horumina::platform {
@@ -128,6 +129,10 @@ std::vector<std::string> LaunchArguments(const Launch& launch);
 // holds "=" or NUL.
 bool IsEnvironmentVariable(std::string_view name);
 
+// The value of the process's environment variable `name` (compared as
+// IsEnvironmentVariable compares), or none.
+std::optional<std::string> EnvironmentValue(std::string_view name);
+
 // --- Unattended runs --------------------------------------------------------
 
 // What an unattended run starts.
@@ -136,6 +141,8 @@ struct WatchedCommand {
     std::string commandLine;             // Windows: the whole command line, as the program reads it
     std::vector<std::string> arguments;  // POSIX: the arguments after the program
     std::string workingFolder;           // "": this process's
+    // Variables set for the program over this process's environment.
+    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 // The command that runs a batch file unattended. Windows: the system's
@@ -191,6 +198,33 @@ std::unique_ptr<OutputFile> ReplaceWithOutputFile(const std::string& path);
 // not show it (POSIX: there is none).
 bool ShowRunNotice(const std::string& title, const std::string& text, const std::string& openOnClick,
                    std::chrono::milliseconds stay);
+
+// A file of `bytes` made afresh under a new name in the user's own
+// temporary folder, its name ending in `suffix`: its path, or none (and the
+// system's error code in `error`). RemoveFile takes it away again.
+std::optional<std::string> WriteTemporaryFile(std::string_view suffix, std::string_view bytes, int& error);
+bool RemoveFile(const std::string& path);
+
+// --- What a run left in a folder ----------------------------------------------
+
+// A file or folder as a copy is judged by: its kind, size, last write and
+// whether the system hides it (Windows: hidden or system; POSIX: a name
+// that begins with ".").
+struct FileFacts {
+    bool folder = false;
+    bool link = false;  // a symbolic link or junction: never followed into
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // last write, in 100 ns since 1601 (as Windows counts)
+    bool hidden = false;
+};
+// None when nothing is at `path` (or it cannot be looked at).
+std::optional<FileFacts> ReadFileFacts(const std::string& path);
+struct FolderEntry {
+    std::string name;
+    FileFacts facts;
+};
+// The entries of a folder, "." and ".." left out; false when it cannot be listed.
+bool ListFolderEntries(const std::string& folder, std::vector<FolderEntry>& entries);
 
 // The program's own arguments as UTF-8 (Windows: read from the UTF-16
 // command line, so that a name outside the ANSI code page comes whole).

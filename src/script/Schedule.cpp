@@ -288,14 +288,18 @@ void CheckSchedulablePlan(const std::string& scriptPath)
         throw ESchedulePlanError(Reason::VariableInPath, scriptPath, *name);
     refuseAskingEntries(scriptPath, script.bytes);
 
+    if (!ScheduleLogMayBeReplaced(scriptPath))
+        throw ESchedulePlanError(Reason::LogNotOurs, scriptPath, ScheduleLogPath(scriptPath));
+}
+
+bool ScheduleLogMayBeReplaced(const std::string& scriptPath)
+{
     const std::string logPath = ScheduleLogPath(scriptPath);
-    if (platform::PathExists(logPath)) {
-        // A log of ours never grows past its cap and its last lines.
-        const platform::ReadResult log =
-            platform::ReadFileUpTo(logPath, kScheduleLogCapBytes + kScheduleLogTailBytes);
-        if (log.status != platform::ReadResult::Status::Ok || !IsScheduleLog(log.bytes))
-            throw ESchedulePlanError(Reason::LogNotOurs, scriptPath, logPath);
-    }
+    if (!platform::PathExists(logPath))
+        return true;
+    // A log of ours never grows past its cap.
+    const platform::ReadResult log = platform::ReadFileUpTo(logPath, kScheduleLogCapBytes);
+    return log.status == platform::ReadResult::Status::Ok && IsScheduleLog(log.bytes);
 }
 
 std::unique_ptr<TTaskScheduler> SystemTaskScheduler()

@@ -76,6 +76,10 @@ std::optional<TSchedule> ScheduleOfTaskXml(std::string_view xml);
 // asks first so that any scheduler behind it meets only plans that may run.
 void CheckSchedulablePlan(const std::string& scriptPath);
 
+// Whether the log's name beside the batch file is free or held by a log that
+// a scheduled run made: only then is it ever opened for writing.
+bool ScheduleLogMayBeReplaced(const std::string& scriptPath);
+
 // The system's task scheduler, or, where there is none, one that is not
 // Available. Making it connects to nothing: the scheduler is first asked
 // when the 予約 dialog opens, so start-up never pays for it.
