@@ -5,6 +5,7 @@
 
 #include "platform/Platform.h"
 #include "script/ScheduleLog.h"
+#include "script/ScheduledPlan.h"
 #include "script/ScheduledRun.h"
 #include "support/TestSupport.h"
 
@@ -34,6 +35,11 @@ std::string sjis(std::string_view utf8)
 {
     return platform::EncodeCp932(utf8).bytes;
 }
+
+struct Notices : TRunNotifier {
+    void Notify(const RunNotice& notice) override { notices.push_back(notice); }
+    std::vector<RunNotice> notices;
+};
 
 class ScheduledRunTest : public testsupport::FreshFolderTest {
 protected:
@@ -222,18 +228,12 @@ echo "$(find "$src" -type f | wc -l) File(s) copied"
         return folder.string();
     }
 
-    class RecordingNotifier : public TRunNotifier {
-    public:
-        void Notify(const RunNotice& notice) override { notices.push_back(notice); }
-        std::vector<RunNotice> notices;
-    };
-
     RunReport runEntries(const std::string& path, RunLimits limits = small())
     {
         return RunScheduledPlan(path, limits, &notifier);
     }
 
-    RecordingNotifier notifier;
+    Notices notifier;
 
 private:
     std::string savedPath_;
@@ -361,7 +361,15 @@ TEST_F(EntryRunTest, EveryEntrysFailureIsToldAndTheWorstIsTheResult)
         EXPECT_NE(notifier.notices[0].text.find("plan.bat"), std::string::npos) << notifier.notices[0].text;
         EXPECT_NE(notifier.notices[0].text.find("件が失敗しました"), std::string::npos)
             << notifier.notices[0].text;
+        // What the 予約 dialog shows beside the last result.
+        EXPECT_EQ(LastRunTotals((dir / "plan.bat").string()),
+                  std::to_string(c.pairs.size()) + " 件中 " + std::to_string(c.failed) + " 件が失敗しました");
     }
+    runEntries(windowPlan({{src, root + "/c7"}}));
+    EXPECT_EQ(LastRunTotals((dir / "plan.bat").string()), "1 件すべて成功しました");
+    // A plan run as one file has no totals; nor has a line of its output that mimics them.
+    run(plan("echo 'ホルミナ: 1 件すべて成功しました'\n"), small());
+    EXPECT_EQ(LastRunTotals((dir / "plan.bat").string()), std::nullopt);
 }
 
 TEST_F(EntryRunTest, ASecondNightCopiesWhatChanged)
@@ -421,7 +429,10 @@ TEST_F(ScheduledRunTest, TheLogOfTheUsersIsNeverOpenedWhateverElseIsWrong)
             else
                 testsupport::WriteFile((dir / "plan.log").string(), "notes of my own\n");
             c.make();
-            const RunReport report = RunScheduledPlan((dir / "plan.bat").string(), small());
+            Notices notices;
+            const RunReport report = RunScheduledPlan((dir / "plan.bat").string(), small(), &notices);
+            ASSERT_EQ(notices.notices.size(), 1u) << "a run refused reaches the user too";
+            EXPECT_EQ(notices.notices[0].openOnClick, root) << "the folder, not the user's file";
             EXPECT_EQ(report.end, ScheduledRunEnd::Refused);
             EXPECT_EQ(report.result, kScheduledRunNotStarted);
             EXPECT_FALSE(report.logWritten);
