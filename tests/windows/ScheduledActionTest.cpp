@@ -230,7 +230,8 @@ TEST_F(ScheduledAction, NightAfterNightTheCopyStaysCurrent)
 
     auto [first, log1] = night("1: the first copy");
     EXPECT_EQ(first, 0u) << log1;
-    EXPECT_EQ(TreeAt(At("week\\copy\\docs")), TreeAt(At("week\\src\\docs")));
+    EXPECT_EQ(roundtrip::CompareTrees(TreeAt(At("week\\src\\docs")), TreeAt(At("week\\copy\\docs"))),
+              std::vector<std::string>());
     EXPECT_NE(log1.find(sjis("2 件すべて成功しました")), std::string::npos) << log1;
 
     // A file changed: newer than its copy, so /D copies it, over the older one.
@@ -284,6 +285,6 @@ TEST_F(ScheduledAction, OneSourceToTwoDestinationsRunsToTheEnd)
     ASSERT_TRUE(run.finished) << run.problem;
     EXPECT_EQ(run.exitCode, 0u) << log.substr(log.size() - std::min<std::size_t>(log.size(), 2000));
     const roundtrip::Tree tree = TreeAt(source);
-    EXPECT_EQ(TreeAt(At("first")), tree);
-    EXPECT_EQ(TreeAt(At("second")), tree);
+    EXPECT_EQ(roundtrip::CompareTrees(tree, TreeAt(At("first"))).size(), 0u);
+    EXPECT_EQ(roundtrip::CompareTrees(tree, TreeAt(At("second"))).size(), 0u);
 }
