@@ -18,18 +18,21 @@
 
 using namespace testsupport;
 using horumina::platform::FitNoticeField;
+using horumina::platform::kNoticeCallbackMessage;
 using horumina::platform::ShowRunNotice;
 using std::chrono::milliseconds;
 
 namespace {
 
-// The title and text a failed run shows, long enough to be cut.
+// The title and the text of a failed run's notice, the text long enough to
+// be cut.
 const std::string kTitle = "ホルミナ";
+const std::string kText = "前回の結果: 書き込みに失敗しました";
 std::string LongText()
 {
-    std::string text = "バックアップが失敗しました。";
+    std::string text;
     while (text.size() < 1200)
-        text += "コピーできなかったファイルがあります。";
+        text += kText + "\r\n";
     return text;
 }
 
@@ -83,7 +86,8 @@ TEST(Win32NoticeText, IsCutToItsFieldWholeAndMarked)
         {"a pair across the cut", std::wstring(61, L'あ') + pair + L"い", 64, std::wstring(61, L'あ') + L"…"},
         {"a pair just before the cut", std::wstring(60, L'あ') + pair + L"いう", 64,
          std::wstring(60, L'あ') + pair + L"…"},
-        {"a line break before the cut", std::wstring(60, L'あ') + L" \r\nいう", 64, std::wstring(60, L'あ') + L"…"},
+        {"a line break before the cut", std::wstring(60, L'あ') + L" \r\nいう", 64,
+         std::wstring(60, L'あ') + L"…"},
         {"an ideographic space before the cut", a62 + L"\u3000いう", 65, a62 + L"…"},
         {"the balloon's text", std::wstring(300, L'い'), 256, std::wstring(254, L'い') + L"…"},
         {"room for the mark alone", L"あいう", 2, L"…"},
@@ -99,19 +103,46 @@ TEST(Win32NoticeText, IsCutToItsFieldWholeAndMarked)
     }
 }
 
+// Where the X display has no tray of its own (the stage's Xvfb), wine shows
+// the notification area's icons in a small window of its own, shown while it
+// holds any. Null elsewhere.
+HWND WinesOwnTray()
+{
+    return UnderWine() ? FindWindowW(L"__winex11_standalone_tray", nullptr) : nullptr;
+}
+
 // Wine's notification area sends nothing back about its balloon: the notice
 // stays its whole time there, and not a moment longer than the margin for
-// taking the icon away.
+// taking the icon away. The icon is gone when the call returns: wine would
+// take it away soon after on its own once the window goes, Windows leaves it
+// standing until the pointer passes over it.
 TEST(Win32Notice, ShowsInTheNotificationAreaAndGoesWithinItsStay)
 {
     ASSERT_NE(FindWindowW(L"Shell_TrayWnd", nullptr), nullptr) << "no notification area on this desktop";
     const milliseconds stay(1500);
+    std::atomic<bool> returned = false, iconSeen = false;
+    std::thread watch([&] {
+        while (!returned && !iconSeen) {
+            const HWND tray = WinesOwnTray();
+            iconSeen = tray && IsWindowVisible(tray);
+            Sleep(20);
+        }
+    });
     const ULONGLONG start = GetTickCount64();
-    EXPECT_TRUE(ShowRunNotice(kTitle, LongText(), "", stay));
+    const bool shown = ShowRunNotice(kTitle, LongText(), "", stay);
     const long long took = MillisecondsSince(start);
+    const HWND tray = WinesOwnTray();
+    const bool iconLeft = tray && IsWindowVisible(tray);
+    returned = true;
+    watch.join();
+
+    EXPECT_TRUE(shown);
     EXPECT_LE(took, stay.count() + 1000);
     if (UnderWine()) {
         EXPECT_GE(took, stay.count() - 100);
+        ASSERT_NE(tray, nullptr) << "no tray window of wine's own: a tray on the X display?";
+        EXPECT_TRUE(iconSeen);
+        EXPECT_FALSE(iconLeft);
     }
 }
 
@@ -130,12 +161,12 @@ TEST_F(Win32NoticeAnswer, EndsOnTheAreasWordAndOpensTheFileOnAClick)
         bool opens;
     };
     const Case cases[] = {
-        {"balloon clicked", horumina::platform::kNoticeCallbackMessage, NIN_BALLOONUSERCLICK, true, true},
-        {"icon clicked", horumina::platform::kNoticeCallbackMessage, NIN_SELECT, true, true},
-        {"balloon timed out or closed", horumina::platform::kNoticeCallbackMessage, NIN_BALLOONTIMEOUT, true, false},
-        {"balloon taken away", horumina::platform::kNoticeCallbackMessage, NIN_BALLOONHIDE, true, false},
-        {"balloon shown", horumina::platform::kNoticeCallbackMessage, NIN_BALLOONSHOW, false, false},
-        {"pointer over the icon", horumina::platform::kNoticeCallbackMessage, WM_MOUSEMOVE, false, false},
+        {"balloon clicked", kNoticeCallbackMessage, NIN_BALLOONUSERCLICK, true, true},
+        {"icon clicked", kNoticeCallbackMessage, NIN_SELECT, true, true},
+        {"balloon timed out or closed", kNoticeCallbackMessage, NIN_BALLOONTIMEOUT, true, false},
+        {"balloon taken away", kNoticeCallbackMessage, NIN_BALLOONHIDE, true, false},
+        {"balloon shown", kNoticeCallbackMessage, NIN_BALLOONSHOW, false, false},
+        {"pointer over the icon", kNoticeCallbackMessage, WM_MOUSEMOVE, false, false},
         {"explorer started again", taskbarCreated, 0, true, false},
         {"the thread told to quit", WM_QUIT, 0, true, false},
     };
@@ -159,10 +190,11 @@ TEST_F(Win32NoticeAnswer, EndsOnTheAreasWordAndOpensTheFileOnAClick)
             if (c.message == WM_QUIT)
                 posted = PostThreadMessageW(self, WM_QUIT, 7, 0);
             else
-                posted = PostMessageW(window, c.message, 0, MAKELPARAM(c.event, horumina::platform::kNoticeIconId));
+                posted = PostMessageW(window, c.message, 0,
+                                      MAKELPARAM(c.event, horumina::platform::kNoticeIconId));
         });
         const ULONGLONG start = GetTickCount64();
-        EXPECT_TRUE(ShowRunNotice(kTitle, "バックアップが失敗しました。", log, stay));
+        EXPECT_TRUE(ShowRunNotice(kTitle, kText, log, stay));
         const long long took = MillisecondsSince(start);
         area.join();
         ASSERT_TRUE(posted);
@@ -172,7 +204,8 @@ TEST_F(Win32NoticeAnswer, EndsOnTheAreasWordAndOpensTheFileOnAClick)
             EXPECT_GE(took, stay.count() - 100);
         if (c.message == WM_QUIT) {
             MSG quit{};
-            EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit was swallowed";
+            EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+                << "the quit was swallowed";
             EXPECT_EQ(quit.wParam, 7u);
         }
     }
@@ -209,13 +242,13 @@ TEST(Win32Notice, WithoutANotificationAreaFailsAtOnce)
         const HDESK desktop = CreateDesktopW(L"horumina-notice", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
         if (desktop && SetThreadDesktop(desktop)) {
             // Windows can be made there: what fails is the notification area.
-            const HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                                nullptr, nullptr);
+            const HWND window =
+                CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
             noArea = window && !FindWindowW(L"Shell_TrayWnd", nullptr);
             if (window)
                 DestroyWindow(window);
             const ULONGLONG start = GetTickCount64();
-            shown = ShowRunNotice(kTitle, "バックアップが失敗しました。", "", milliseconds(10000));
+            shown = ShowRunNotice(kTitle, kText, "", milliseconds(10000));
             took = MillisecondsSince(start);
         }
         SetProcessWindowStation(ours);

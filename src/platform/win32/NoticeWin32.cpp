@@ -82,8 +82,7 @@ LRESULT CALLBACK noticeWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
                 state->ended = true;
             }
             break;
-        default:
-            break;
+        default: break;
         }
         return 0;
     }
@@ -157,7 +156,8 @@ void openClicked(const std::string& target)
 bool ShowRunNotice(const std::string& title, const std::string& text, const std::string& openOnClick,
                    std::chrono::milliseconds stay)
 {
-    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(std::max<long long>(stay.count(), 0));
+    const ULONGLONG deadline =
+        GetTickCount64() + static_cast<ULONGLONG>(std::max<long long>(stay.count(), 0));
     const HINSTANCE instance = GetModuleHandleW(nullptr);
 
     WNDCLASSEXW type{};
@@ -171,8 +171,8 @@ bool ShowRunNotice(const std::string& title, const std::string& text, const std:
     NoticeState state;
     state.taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
     // Top-level, so that TaskbarCreated reaches it; never shown.
-    const HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kNoticeWindowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                        nullptr, instance, &state);
+    const HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kNoticeWindowClass, L"", WS_POPUP, 0, 0, 0, 0,
+                                        nullptr, nullptr, instance, &state);
     if (!window) {
         if (registered)
             UnregisterClassW(kNoticeWindowClass, instance);
