@@ -9,10 +9,12 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -65,6 +67,14 @@ HWND WaitForNoticeWindow(DWORD thread, milliseconds within)
     return nullptr;
 }
 
+// Where the X display has no tray of its own (the stage's Xvfb), wine shows
+// the notification area's icons in a small window of its own, shown while it
+// holds any. Null elsewhere.
+HWND WinesOwnTray()
+{
+    return UnderWine() ? FindWindowW(L"__winex11_standalone_tray", nullptr) : nullptr;
+}
+
 class Win32NoticeAnswer : public FreshFolderTest {};
 
 }  // namespace
@@ -103,14 +113,6 @@ TEST(Win32NoticeText, IsCutToItsFieldWholeAndMarked)
     }
 }
 
-// Where the X display has no tray of its own (the stage's Xvfb), wine shows
-// the notification area's icons in a small window of its own, shown while it
-// holds any. Null elsewhere.
-HWND WinesOwnTray()
-{
-    return UnderWine() ? FindWindowW(L"__winex11_standalone_tray", nullptr) : nullptr;
-}
-
 // Wine's notification area sends nothing back about its balloon: the notice
 // stays its whole time there, and not a moment longer than the margin for
 // taking the icon away. The icon is gone when the call returns: wine would
@@ -118,7 +120,8 @@ HWND WinesOwnTray()
 // standing until the pointer passes over it.
 TEST(Win32Notice, ShowsInTheNotificationAreaAndGoesWithinItsStay)
 {
-    ASSERT_NE(FindWindowW(L"Shell_TrayWnd", nullptr), nullptr) << "no notification area on this desktop";
+    ASSERT_NE(FindWindowW(L"Shell_TrayWnd", nullptr), nullptr)
+        << "no notification area on this desktop (wine makes one only on an X display)";
     const milliseconds stay(1500);
     std::atomic<bool> returned = false, iconSeen = false;
     std::thread watch([&] {

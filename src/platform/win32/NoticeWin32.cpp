@@ -216,7 +216,8 @@ bool ShowRunNotice(const std::string& title, const std::string& text, const std:
             const ULONGLONG now = GetTickCount64();
             if (state.ended || quit || now >= deadline)
                 break;
-            MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(deadline - now), QS_ALLINPUT,
+            const ULONGLONG wait = std::min<ULONGLONG>(deadline - now, INFINITE - 1);
+            MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(wait), QS_ALLINPUT,
                                         MWMO_INPUTAVAILABLE);
         }
         // Not ours to take: the thread's own loop, if it has one, ends too.
