@@ -140,7 +140,9 @@ TEST(Win32Notice, ShowsInTheNotificationAreaAndGoesWithinItsStay)
     watch.join();
 
     EXPECT_TRUE(shown);
-    EXPECT_LE(took, stay.count() + 1000);
+    // The margin: adding and taking away the icon are calls into the area's
+    // own process, which under wine on a loaded machine took up to 2 s.
+    EXPECT_LE(took, stay.count() + 3000);
     if (UnderWine()) {
         EXPECT_GE(took, stay.count() - 100);
         ASSERT_NE(tray, nullptr) << "no tray window of wine's own: a tray on the X display?";
