@@ -183,7 +183,7 @@ std::string TaskName(std::string_view scriptPath, std::string_view identity)
         name.pop_back();
     name.erase(0, name.find_first_not_of(' '));
     if (name.empty())
-        name = "_";
+        name += '_';  // not name = "_": GCC 12 warns of a false overlap
     // FNV-1a, 64 bits: the same everywhere, with no table to carry.
     std::uint64_t hash = 0xcbf29ce484222325ULL;
     for (const char c : identity) {

@@ -260,9 +260,10 @@ TEST_F(TaskScheduler, WhatWouldBeReadAsAnotherIsNeverRegistered)
     const auto scheduler = horumina::SystemTaskScheduler();
     std::string longFolder = root;
     while (horumina::Utf16Length(longFolder) <= horumina::kTaskPathLimit) {
-        longFolder += "\\" + std::string(std::min<std::size_t>(100, horumina::kTaskPathLimit + 1 -
-                                                                        horumina::Utf16Length(longFolder)),
-                                         'f');
+        const std::size_t more =
+            std::min<std::size_t>(100, horumina::kTaskPathLimit + 1 - horumina::Utf16Length(longFolder));
+        longFolder += '\\';
+        longFolder.append(more, 'f');
         ASSERT_TRUE(CreateDirectoryW(Wide("\\\\?\\" + longFolder).c_str(), nullptr)) << longFolder;
     }
     struct Row {
