@@ -168,6 +168,8 @@ public:
     EScheduleError(std::uint32_t code, std::string_view systemMessage);
     // Where the system has no task scheduler of its own (Linux).
     static EScheduleError Unavailable();
+    // Where the signed-in user's name, which the task must name, is unknown.
+    static EScheduleError NoSignedInUser();
     std::uint32_t code() const noexcept { return code_; }
 
 private:
@@ -184,7 +186,10 @@ public:
         AsksEveryRun,       // an entry copies with /P (`subject`: the entry's summary line, `entry` from 1)
         VariableInPath,     // the path holds %NAME% of a variable (`subject`: NAME)
         VariableInProgram,  // the program's own path does (`subject`: NAME)
-        LogNotOurs,  // the log's name is taken by a file the program did not make (`subject`: its path)
+        LogNotOurs,      // the log's name is taken by a file the program did not make (`subject`: its path)
+        FolderTooLong,   // the batch file's folder is longer than a task holds (`subject`: the folder,
+                         // `entry`: the limit in characters)
+        ProgramTooLong,  // the program's own path is (`entry`: the limit)
     };
     ESchedulePlanError(Reason reason, std::string_view path, std::string_view subject, std::size_t entry = 0);
     Reason reason() const noexcept { return reason_; }

@@ -17,7 +17,12 @@ std::string hexCode(std::uint32_t code)
 
 std::string schedulerMessage(std::uint32_t code, std::string_view systemMessage)
 {
-    std::string message = "タスク スケジューラの操作に失敗しました。";
+    // A code without the failure bit is a success that carries a warning:
+    // the task is there, but may not start as set (some of its triggers
+    // will not start it).
+    std::string message = code != 0 && (code & 0x80000000u) == 0
+                              ? "タスクは登録しましたが、指定したとおりには実行されないことがあります。"
+                              : "タスク スケジューラの操作に失敗しました。";
     // The system's messages end in a full stop and a line break of their own.
     std::string text(systemMessage);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
@@ -43,12 +48,20 @@ std::string planMessage(ESchedulePlanError::Reason reason, std::string_view path
                "予約した実行では、確認に答える人がいません";
     case Reason::VariableInPath:
         return "パス " + file + " の %" + name +
-               "% はタスク スケジューラが環境変数として読み替えるため、予約できません。"
+               "% はタスク スケジューラか cmd が変数として読み替えるため、予約できません。"
                "フォルダ名かファイル名を変えてください";
     case Reason::VariableInProgram:
         return "ホルミナのパス " + file + " の %" + name +
-               "% はタスク スケジューラが環境変数として読み替えるため、予約できません。"
+               "% はタスク スケジューラか cmd が変数として読み替えるため、予約できません。"
                "ホルミナを別のフォルダに置いてください";
+    case Reason::FolderTooLong:
+        return "フォルダ " + name + " のパスは " + std::to_string(entry) +
+               " 文字を超えているため、タスク スケジューラに登録できません。"
+               "もっと短いパスのフォルダに保存してください";
+    case Reason::ProgramTooLong:
+        return "ホルミナのパス " + file + " は " + std::to_string(entry) +
+               " 文字を超えているため、タスク スケジューラに登録できません。"
+               "ホルミナをもっと短いパスのフォルダに置いてください";
     case Reason::LogNotOurs:
         return "ログのファイル " + name +
                " はホルミナが作ったものではないため、置き換えません。予約するには、"
@@ -71,6 +84,12 @@ EScheduleError::EScheduleError(std::uint32_t code, std::string_view systemMessag
 }
 
 EScheduleError::EScheduleError(std::string message) : Exception(std::move(message)) {}
+
+EScheduleError EScheduleError::NoSignedInUser()
+{
+    return EScheduleError(
+        std::string("サインインしているユーザーの名前を読み取れなかったため、予約できません。"));
+}
 
 EScheduleError EScheduleError::Unavailable()
 {

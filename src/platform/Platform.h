@@ -235,9 +235,14 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // The running program's full path.
 std::string ProgramPath();
 
-// The path in the form in which the system takes two paths for the same
-// file: Windows full (GetFullPathNameW) and upper-cased as file names
-// compare; POSIX as given.
+// The file's own full path, the same however `path` spells it: Windows the
+// final path of a handle open on it (long names, the file system's case, a
+// UNC path for a network drive, no "\\?\"), for a file that cannot be
+// opened its full path with long names; POSIX as given.
+std::string OwnPath(const std::string& path);
+
+// OwnPath in the form in which the system compares two paths: Windows
+// upper-cased as file names compare; POSIX as given.
 std::string PathIdentity(const std::string& path);
 
 // Whether the system has a task scheduler that the program can use.
@@ -259,18 +264,28 @@ struct StoredTask {
     std::optional<std::uint32_t> lastResult;
 };
 
+// Whether a task scheduler's result code is a plain success; otherwise
+// `failure` holds the code and the system's message for it, for an error and
+// for a success that carries a warning alike (Windows: 0x0004131B,
+// SCHED_S_SOME_TRIGGERS_FAILED, "registered, but not all specified triggers
+// will start the task").
+bool TaskSchedulerSucceeded(std::uint32_t result, TaskSchedulerFailure& failure);
+
 // Each connects afresh (nothing is touched before the first call) and, on
 // failure, fills `failure` and gives false. Names are of tasks inside the
 // task folder `folder` (made by RegisterTaskXml when it is missing).
 bool FindTask(std::string_view folder, std::string_view name, StoredTask& task,
               TaskSchedulerFailure& failure);
+// A registration that the scheduler takes with a warning fails here, the
+// task left registered.
 bool RegisterTaskXml(std::string_view folder, std::string_view name, const std::string& xml,
                      TaskSchedulerFailure& failure);
 // Removing a task that is not there fails with the system's code for it;
 // the folder goes with its last task.
 bool DeleteTask(std::string_view folder, std::string_view name, TaskSchedulerFailure& failure);
 
-// The signed-in user as a task names it ("PC\taro"), "" when unknown.
+// The user this process runs as, as a task names it ("PC\taro": the name
+// Windows gives the process's account), "" when unknown.
 std::string SignedInUser();
 
 // --- Dialogs ----------------------------------------------------------------

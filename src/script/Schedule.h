@@ -55,9 +55,11 @@ public:
 // file, replaced at each run.
 std::string ScheduleLogPath(std::string_view scriptPath);
 
-// The name of the first variable that a "%NAME%" of `path` names, where the
-// task scheduler would put that variable's value in its place; none for a
-// path that reaches the program as it is ("50%off", "%%", "%none%").
+// What stands between the "%" of the first "%NAME%" of `path` that the task
+// scheduler or cmd would replace with a value: an environment variable's
+// name, one of cmd's own ("%CD%", "%ERRORLEVEL%", "%=C:%"), either with cmd's
+// ":~…" or ":a=b" after it. None for a path that reaches the batch file as
+// it is ("50%off", "%%", "%none%").
 std::optional<std::string> VariableInPath(std::string_view path);
 
 // Whether a file's first bytes mark it as a log that a scheduled run made:

@@ -134,6 +134,47 @@ TEST_F(ScheduledRunTest, OutputThatNeverRepeatsFillsTheLogOnlyToItsCap)
     EXPECT_LT(seconds, 3.0);
 }
 
+// The log's own lines each start a line of their own, wherever the output
+// stopped: at the cut and at the end.
+TEST_F(ScheduledRunTest, TheProgramsLinesStartLinesOfTheirOwn)
+{
+    // Cut at the real cap, whose figure the line states.
+    RunLimits limits = small();
+    limits.logCapBytes = kScheduleLogCapBytes;
+    run(plan("i=0\nwhile [ $i -lt 200000 ]; do printf 'D:\\\\data\\\\file%d.txt ' $i; i=$((i+1)); done\n"),
+        limits);
+    std::string text = log();
+    const std::size_t cut = text.find(sjis("ホルミナ: ログが 4 MiB に達したため"));
+    ASSERT_NE(cut, std::string::npos) << text.substr(text.size() - std::min<std::size_t>(text.size(), 400));
+    EXPECT_EQ(text.substr(cut - 2, 2), "\r\n");
+
+    run(plan("printf 'no line break'\nexit 0\n"), small());
+    text = log();
+    EXPECT_NE(text.find("no line break\r\n" + sjis("ホルミナ: ")), std::string::npos) << text;
+}
+
+// A line that had not come before is progress: the output that repeats
+// itself counts again from there.
+TEST_F(ScheduledRunTest, ANewLineStartsTheRepeatCountAfresh)
+{
+    RunLimits limits = small();
+    limits.repeatBytes = 16 << 10;
+    // Ten stretches of the same line, each under the limit, all of them over it.
+    const RunReport report = run(plan("i=0\nwhile [ $i -lt 10 ]; do j=0\n"
+                                      "  while [ $j -lt 500 ]; do echo 'the same line'; j=$((j+1)); done\n"
+                                      "  echo \"new line $i\"; i=$((i+1))\ndone\n"),
+                                 limits);
+    EXPECT_EQ(report.end, ScheduledRunEnd::Exited);
+}
+
+// The task's last result for a run stopped and one not started, as the
+// README gives them to the user.
+TEST(ScheduledRunResult, TheCodesTheUserIsTold)
+{
+    EXPECT_EQ(kScheduledRunStopped, 254u);
+    EXPECT_EQ(kScheduledRunNotStarted, 255u);
+}
+
 TEST_F(ScheduledRunTest, SilenceIsNoFaultButTheTimeLimitIs)
 {
     RunLimits limits = small();
