@@ -24,8 +24,8 @@ windows_packages() {
 
 for group in "$@"; do
   case $group in
-    # The checks of the test run, fuzzing (clang), and the Windows stage.
-    --test) packages+=(clang libclang-rt-14-dev clang-format shellcheck); windows_packages ;;
+    # The checks of the test run, fuzzing (clang), the task schema (xmllint), and the Windows stage.
+    --test) packages+=(clang libclang-rt-14-dev clang-format shellcheck libxml2-utils); windows_packages ;;
     --windows) windows_packages ;;
     *) echo "setup-debian: unknown option $group (--test, --windows)" >&2; exit 2 ;;
   esac

@@ -362,7 +362,8 @@ void TForm1::Button9Click(QObject*)
     const QString scriptFolder = ShellComboBox1->Path();
     horumina::CheckScriptPathParts(utf16(scriptFolder), utf16(Edit1->text()),
                                    horumina::EPathCharacterError::Action::Schedule);
-    const std::string scriptPath = horumina::ComposeScriptPath(utf8(scriptFolder), utf8(Edit1->text()));
+    // The opened file's own spelling ("PLAN.BAT"), as 作成 and 確認 have it.
+    const std::string scriptPath = ScriptPath(scriptFolder);
     // A task runs the file on disk: what it runs must be what the window shows.
     horumina::CheckPlanSavedAsShown(scriptPath, utf8(Memo1->Text()));
     if (!Form4)

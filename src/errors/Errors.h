@@ -168,6 +168,8 @@ public:
     EScheduleError(std::uint32_t code, std::string_view systemMessage);
     // Where the system has no task scheduler of its own (Linux).
     static EScheduleError Unavailable();
+    // Where the signed-in user's name, which the task must name, is unknown.
+    static EScheduleError NoSignedInUser();
     std::uint32_t code() const noexcept { return code_; }
 
 private:
@@ -184,7 +186,10 @@ public:
         AsksEveryRun,       // an entry copies with /P (`subject`: the entry's summary line, `entry` from 1)
         VariableInPath,     // the path holds %NAME% of a variable (`subject`: NAME)
         VariableInProgram,  // the program's own path does (`subject`: NAME)
-        LogNotOurs,  // the log's name is taken by a file the program did not make (`subject`: its path)
+        LogNotOurs,      // the log's name is taken by a file the program did not make (`subject`: its path)
+        FolderTooLong,   // the batch file's folder is longer than a task holds (`subject`: the folder,
+                         // `entry`: the limit in characters)
+        ProgramTooLong,  // the program's own path is (`entry`: the limit)
     };
     ESchedulePlanError(Reason reason, std::string_view path, std::string_view subject, std::size_t entry = 0);
     Reason reason() const noexcept { return reason_; }
@@ -212,6 +217,38 @@ enum class ScheduledRunEnd {
 std::string ScheduledRunCutLine(std::size_t capBytes);
 std::string ScheduledRunEndLine(ScheduledRunEnd end, std::string_view when, std::uint32_t code,
                                 std::string_view detail = {});
+
+// Why one entry of a scheduled run failed, in words for its log line.
+enum class EntryFailure {
+    ExitCode,       // XCOPY ended with a failing code (`code`: 2, 4, 5, …)
+    SourceMissing,  // the source was not there after the entry (`code`: XCOPY's)
+    FilesLeft,      // files the entry selects were not copied (`count`, `example`)
+    Stopped,        // the run stopped during the entry (repeating itself, a question)
+    TimeLimit,      // the run's time limit passed during the entry
+    NotStarted,     // cmd could not be started for it (`code`: the system's error)
+    NotRun,         // the run had stopped before the entry's turn
+};
+std::string EntryFailureText(EntryFailure failure, std::uint32_t code, std::size_t count = 0,
+                             std::string_view example = {});
+
+// The closing lines of a scheduled run that ran each entry on its own: one
+// per failed entry (its line number from 1, its summary line, why), then the
+// totals.
+std::string ScheduledRunEntryLine(std::size_t line, std::string_view summaryLine, std::string_view why);
+std::string ScheduledRunTotalsLine(std::size_t entries, std::size_t failed);
+// The totals alone: "3 件中 1 件が失敗しました", or that all succeeded.
+std::string EntryTotalsText(std::size_t entries, std::size_t failed);
+// A run whose batch file holds lines the window does not write: it ran as
+// one file, and only its last command's exit code is known.
+std::string ScheduledRunWholeFileLine();
+// The log could not be written to its end (a full disk): the note the
+// notice gives instead.
+std::string ScheduledRunLogIncompleteText();
+
+// The notice to the signed-in user after a run that needs a look: its
+// title, and its one line (`plan`: the batch file's name).
+std::string ScheduledRunNoticeTitle();
+std::string ScheduledRunNoticeText(std::string_view plan, std::string_view what);
 
 // The question before an opened file replaces entries that were not saved.
 std::string UnsavedWorkQuestion();

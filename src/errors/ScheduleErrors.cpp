@@ -17,7 +17,12 @@ std::string hexCode(std::uint32_t code)
 
 std::string schedulerMessage(std::uint32_t code, std::string_view systemMessage)
 {
-    std::string message = "タスク スケジューラの操作に失敗しました。";
+    // A code without the failure bit is a success that carries a warning:
+    // the task is there, but may not start as set (some of its triggers
+    // will not start it).
+    std::string message = code != 0 && (code & 0x80000000u) == 0
+                              ? "タスクは登録しましたが、指定したとおりには実行されないことがあります。"
+                              : "タスク スケジューラの操作に失敗しました。";
     // The system's messages end in a full stop and a line break of their own.
     std::string text(systemMessage);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
@@ -43,12 +48,20 @@ std::string planMessage(ESchedulePlanError::Reason reason, std::string_view path
                "予約した実行では、確認に答える人がいません";
     case Reason::VariableInPath:
         return "パス " + file + " の %" + name +
-               "% はタスク スケジューラが環境変数として読み替えるため、予約できません。"
+               "% はタスク スケジューラか cmd が変数として読み替えるため、予約できません。"
                "フォルダ名かファイル名を変えてください";
     case Reason::VariableInProgram:
         return "ホルミナのパス " + file + " の %" + name +
-               "% はタスク スケジューラが環境変数として読み替えるため、予約できません。"
+               "% はタスク スケジューラか cmd が変数として読み替えるため、予約できません。"
                "ホルミナを別のフォルダに置いてください";
+    case Reason::FolderTooLong:
+        return "フォルダ " + name + " のパスは " + std::to_string(entry) +
+               " 文字を超えているため、タスク スケジューラに登録できません。"
+               "もっと短いパスのフォルダに保存してください";
+    case Reason::ProgramTooLong:
+        return "ホルミナのパス " + file + " は " + std::to_string(entry) +
+               " 文字を超えているため、タスク スケジューラに登録できません。"
+               "ホルミナをもっと短いパスのフォルダに置いてください";
     case Reason::LogNotOurs:
         return "ログのファイル " + name +
                " はホルミナが作ったものではないため、置き換えません。予約するには、"
@@ -72,6 +85,12 @@ EScheduleError::EScheduleError(std::uint32_t code, std::string_view systemMessag
 
 EScheduleError::EScheduleError(std::string message) : Exception(std::move(message)) {}
 
+EScheduleError EScheduleError::NoSignedInUser()
+{
+    return EScheduleError(
+        std::string("サインインしているユーザーの名前を読み取れなかったため、予約できません。"));
+}
+
 EScheduleError EScheduleError::Unavailable()
 {
     return EScheduleError(
@@ -86,8 +105,77 @@ ESchedulePlanError::ESchedulePlanError(Reason reason, std::string_view path, std
 
 std::string ScheduledRunCutLine(std::size_t capBytes)
 {
-    return "ホルミナ: ログが " + std::to_string(capBytes >> 20) +
-           " MiB に達したため、ここから先の出力はログに書いていません (実行は続けています)";
+    // Whole megabytes where the cap is one (the run's is), else kilobytes.
+    const std::string size = capBytes % (std::size_t{1} << 20) == 0 ? std::to_string(capBytes >> 20) + " MB"
+                                                                    : std::to_string(capBytes >> 10) + " KB";
+    return "ホルミナ: ログが " + size +
+           " に達したため、ここから先の出力はログに書いていません (実行は続けています)";
+}
+
+std::string EntryFailureText(EntryFailure failure, std::uint32_t code, std::size_t count,
+                             std::string_view example)
+{
+    const std::string exitCode = " (終了コード " + std::to_string(code) + ")";
+    switch (failure) {
+    case EntryFailure::ExitCode:
+        switch (code) {
+        case 2: return "中断されました" + exitCode;
+        case 4: return "始められませんでした。ドライブやフォルダが見つからないなど" + exitCode;
+        case 5: return "書き込みに失敗しました" + exitCode;
+        default: return "失敗しました" + exitCode;
+        }
+    case EntryFailure::SourceMissing: return "送り側が見つかりません" + exitCode;
+    case EntryFailure::FilesLeft:
+        return std::to_string(count) + " 個のファイルがコピーされていません (たとえば " +
+               std::string(example) + ")" + exitCode;
+    case EntryFailure::Stopped:
+        return "同じ出力を繰り返すだけになったため (答えを待つ質問など)、ここで止めました";
+    case EntryFailure::TimeLimit: return "制限時間を過ぎたため、ここで止めました";
+    case EntryFailure::NotStarted:
+        return "cmd を開始できなかったため、実行しませんでした (エラー " + std::to_string(code) + ")";
+    case EntryFailure::NotRun: return "前の項目で止めたため、実行していません";
+    }
+    return {};
+}
+
+std::string ScheduledRunEntryLine(std::size_t line, std::string_view summaryLine, std::string_view why)
+{
+    return "ホルミナ: 失敗 " + std::to_string(line) + " 行目 " + std::string(summaryLine) + " : " +
+           std::string(why);
+}
+
+std::string EntryTotalsText(std::size_t entries, std::size_t failed)
+{
+    if (failed == 0)
+        return std::to_string(entries) + " 件すべて成功しました";
+    return std::to_string(entries) + " 件中 " + std::to_string(failed) + " 件が失敗しました";
+}
+
+std::string ScheduledRunTotalsLine(std::size_t entries, std::size_t failed)
+{
+    return "ホルミナ: " + EntryTotalsText(entries, failed);
+}
+
+std::string ScheduledRunWholeFileLine()
+{
+    return "ホルミナ: "
+           "このバッチファイルにはホルミナが書かない行があるため、ひとつのファイルとして実行しました。"
+           "項目ごとの結果は分からず、分かるのは最後のコマンドの終了コードだけです";
+}
+
+std::string ScheduledRunLogIncompleteText()
+{
+    return "ログを最後まで書けませんでした (ディスクがいっぱいなど)";
+}
+
+std::string ScheduledRunNoticeTitle()
+{
+    return "ホルミナ";
+}
+
+std::string ScheduledRunNoticeText(std::string_view plan, std::string_view what)
+{
+    return "予約したバックアップ " + std::string(plan) + ": " + std::string(what);
 }
 
 std::string ScheduledRunEndLine(ScheduledRunEnd end, std::string_view when, std::uint32_t code,

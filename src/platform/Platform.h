@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace horumina::platform {
@@ -128,6 +129,10 @@ std::vector<std::string> LaunchArguments(const Launch& launch);
 // holds "=" or NUL.
 bool IsEnvironmentVariable(std::string_view name);
 
+// The value of the process's environment variable `name` (compared as
+// IsEnvironmentVariable compares), or none.
+std::optional<std::string> EnvironmentValue(std::string_view name);
+
 // --- Unattended runs --------------------------------------------------------
 
 // What an unattended run starts.
@@ -136,6 +141,8 @@ struct WatchedCommand {
     std::string commandLine;             // Windows: the whole command line, as the program reads it
     std::vector<std::string> arguments;  // POSIX: the arguments after the program
     std::string workingFolder;           // "": this process's
+    // Variables set for the program over this process's environment.
+    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 // The command that runs a batch file unattended. Windows: the system's
@@ -192,6 +199,33 @@ std::unique_ptr<OutputFile> ReplaceWithOutputFile(const std::string& path);
 bool ShowRunNotice(const std::string& title, const std::string& text, const std::string& openOnClick,
                    std::chrono::milliseconds stay);
 
+// A file of `bytes` made afresh under a new name in the user's own
+// temporary folder, its name ending in `suffix`: its path, or none (and the
+// system's error code in `error`). RemoveFile takes it away again.
+std::optional<std::string> WriteTemporaryFile(std::string_view suffix, std::string_view bytes, int& error);
+bool RemoveFile(const std::string& path);
+
+// --- What a run left in a folder ----------------------------------------------
+
+// A file or folder as a copy is judged by: its kind, size, last write and
+// whether the system hides it (Windows: hidden or system; POSIX: a name
+// that begins with ".").
+struct FileFacts {
+    bool folder = false;
+    bool link = false;  // a symbolic link or junction: never followed into
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // last write, in 100 ns since 1601 (as Windows counts)
+    bool hidden = false;
+};
+// None when nothing is at `path` (or it cannot be looked at).
+std::optional<FileFacts> ReadFileFacts(const std::string& path);
+struct FolderEntry {
+    std::string name;
+    FileFacts facts;
+};
+// The entries of a folder, "." and ".." left out; false when it cannot be listed.
+bool ListFolderEntries(const std::string& folder, std::vector<FolderEntry>& entries);
+
 // The program's own arguments as UTF-8 (Windows: read from the UTF-16
 // command line, so that a name outside the ANSI code page comes whole).
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
@@ -201,9 +235,14 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // The running program's full path.
 std::string ProgramPath();
 
-// The path in the form in which the system takes two paths for the same
-// file: Windows full (GetFullPathNameW) and upper-cased as file names
-// compare; POSIX as given.
+// The file's own full path, the same however `path` spells it: Windows the
+// final path of a handle open on it (long names, the file system's case, a
+// UNC path for a network drive, no "\\?\"), for a file that cannot be
+// opened its full path with long names; POSIX as given.
+std::string OwnPath(const std::string& path);
+
+// OwnPath in the form in which the system compares two paths: Windows
+// upper-cased as file names compare; POSIX as given.
 std::string PathIdentity(const std::string& path);
 
 // Whether the system has a task scheduler that the program can use.
@@ -226,18 +265,28 @@ struct StoredTask {
     std::optional<bool> enabled;  // false once someone disabled it in the scheduler
 };
 
+// Whether a task scheduler's result code is a plain success; otherwise
+// `failure` holds the code and the system's message for it, for an error and
+// for a success that carries a warning alike (Windows: 0x0004131B,
+// SCHED_S_SOME_TRIGGERS_FAILED, "registered, but not all specified triggers
+// will start the task").
+bool TaskSchedulerSucceeded(std::uint32_t result, TaskSchedulerFailure& failure);
+
 // Each connects afresh (nothing is touched before the first call) and, on
 // failure, fills `failure` and gives false. Names are of tasks inside the
 // task folder `folder` (made by RegisterTaskXml when it is missing).
 bool FindTask(std::string_view folder, std::string_view name, StoredTask& task,
               TaskSchedulerFailure& failure);
+// A registration that the scheduler takes with a warning fails here, the
+// task left registered.
 bool RegisterTaskXml(std::string_view folder, std::string_view name, const std::string& xml,
                      TaskSchedulerFailure& failure);
 // Removing a task that is not there fails with the system's code for it;
 // the folder goes with its last task.
 bool DeleteTask(std::string_view folder, std::string_view name, TaskSchedulerFailure& failure);
 
-// The signed-in user as a task names it ("PC\taro"), "" when unknown.
+// The user this process runs as, as a task names it ("PC\taro": the name
+// Windows gives the process's account), "" when unknown.
 std::string SignedInUser();
 
 // Whether `path` lies inside the user's temporary folder (Windows: the one

@@ -44,24 +44,178 @@ std::vector<std::string_view> linesOf(std::string_view text)
     return lines;
 }
 
+// A line read as cmd reads it, enough to find every command that it starts:
+// its words, with quotes kept and carets taken away, and its operators.
+struct CmdToken {
+    enum class Kind { Word, Separator, Open, Close, Redirect } kind;
+    std::string text;       // a word as cmd takes it ("^" gone, quotes kept)
+    std::string_view rest;  // the line after the token
+};
+
+std::vector<CmdToken> cmdTokens(std::string_view line)
+{
+    std::vector<CmdToken> tokens;
+    // cmd takes ",", ";" and "=" as blanks between words.
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '='; };
+    const auto special = [](char c) { return std::string_view("&|()<>").find(c) != std::string_view::npos; };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0;
+    const auto add = [&](CmdToken::Kind kind, std::string text) {
+        tokens.push_back({kind, std::move(text), line.substr(i)});
+    };
+    while (i < line.size()) {
+        const char c = line[i];
+        if (blank(c) || c == '@') {
+            ++i;
+        } else if (c == '&' || c == '|') {
+            i += i + 1 < line.size() && line[i + 1] == c ? 2 : 1;
+            add(CmdToken::Kind::Separator, std::string(1, c));
+        } else if (c == '(' || c == ')') {
+            ++i;
+            add(c == '(' ? CmdToken::Kind::Open : CmdToken::Kind::Close, std::string(1, c));
+        } else if (c == '<' || c == '>' ||
+                   (digit(c) && i + 1 < line.size() && (line[i + 1] == '>' || line[i + 1] == '<'))) {
+            // A redirection ("2>&1", ">>log.txt"), which may stand before
+            // the command as well as after it.
+            if (digit(c))
+                ++i;
+            i += i + 1 < line.size() && line[i] == '>' && line[i + 1] == '>' ? 2 : 1;
+            if (i + 1 < line.size() && line[i] == '&' && digit(line[i + 1])) {
+                i += 2;
+            } else {
+                while (i < line.size() && blank(line[i]))
+                    ++i;
+                for (bool quoted = false;
+                     i < line.size() && (quoted || (!blank(line[i]) && !special(line[i]))); ++i)
+                    if (line[i] == '"')
+                        quoted = !quoted;
+            }
+            add(CmdToken::Kind::Redirect, {});
+        } else {
+            std::string text;
+            bool quoted = false;
+            for (; i < line.size(); ++i) {
+                const char w = line[i];
+                if (w == '"') {
+                    quoted = !quoted;
+                } else if (!quoted && w == '^' && i + 1 < line.size()) {
+                    text += line[++i];
+                    continue;
+                } else if (!quoted && (blank(w) || special(w) || (w == '/' && !text.empty()))) {
+                    break;  // "xcopy/p": a word ends at a switch too
+                }
+                text += w;
+            }
+            add(CmdToken::Kind::Word, std::move(text));
+        }
+    }
+    return tokens;
+}
+
+// Whether a word names XCOPY: bare, with ".exe", by a path, in quotes.
+bool namesXcopy(std::string_view word)
+{
+    std::string name;
+    for (const char c : word)
+        if (c != '"')
+            name += c;
+    const std::size_t slash = name.find_last_of("\\/:");
+    const std::string_view file = std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
+    return equalsIgnoringCase(file, "xcopy") || equalsIgnoringCase(file, "xcopy.exe");
+}
+
+// Whether an XCOPY's arguments, up to the end of its command, hold /P: any
+// "/p" that no letter or digit after it makes part of a longer word.
+bool argumentsAsk(std::string_view arguments)
+{
+    bool quoted = false;
+    std::string text;  // carets taken away outside quotes
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const char c = arguments[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && c == '^' && i + 1 < arguments.size()) {
+            text += arguments[++i];
+            continue;
+        } else if (!quoted && (c == '&' || c == '|')) {
+            break;
+        } else if (quoted) {
+            text += ' ';  // "/p" inside quotes is part of a name
+            continue;
+        }
+        text += c;
+    }
+    for (std::size_t at = text.find('/'); at != std::string::npos; at = text.find('/', at + 1)) {
+        if (at + 1 >= text.size() || (text[at + 1] != 'p' && text[at + 1] != 'P'))
+            continue;
+        const char after = at + 2 < text.size() ? text[at + 2] : ' ';
+        if (!std::isalnum(static_cast<unsigned char>(after)))
+            return true;
+    }
+    return false;
+}
+
 // Whether a line that is no entry of ours still runs XCOPY with /P: a
-// hand-written "xcopy a b /s/p" asks as much as one of ours would.
+// hand-written "xcopy a b /s/p" asks as much as one of ours would, wherever
+// cmd starts it: after "&", "&&", "||", "|" or "(", behind IF, CALL or
+// FOR … DO, by its full path or in quotes.
 bool handWrittenXcopyAsks(std::string_view line)
 {
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t' || line.front() == '@'))
-        line.remove_prefix(1);
-    std::string_view command = line.substr(0, line.find_first_of(" \t/\""));
-    if (!equalsIgnoringCase(command, "xcopy") && !equalsIgnoringCase(command, "xcopy.exe"))
-        return false;
-    bool quoted = false;
-    for (std::size_t i = command.size(); i < line.size(); ++i) {
-        if (line[i] == '"')
-            quoted = !quoted;
-        else if (!quoted && line[i] == '/' && i + 1 < line.size() &&
-                 (line[i + 1] == 'p' || line[i + 1] == 'P')) {
-            const char after = i + 2 < line.size() ? line[i + 2] : ' ';
-            if (after == ' ' || after == '\t' || after == '/')
+    const std::vector<CmdToken> tokens = cmdTokens(line);
+    bool commandStarts = true;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const CmdToken& token = tokens[i];
+        if (token.kind == CmdToken::Kind::Separator || token.kind == CmdToken::Kind::Open ||
+            token.kind == CmdToken::Kind::Close) {
+            commandStarts = true;  // after ")" comes ELSE, an operator or a redirection
+            continue;
+        }
+        if (token.kind != CmdToken::Kind::Word || !commandStarts)
+            continue;  // a redirection before a command leaves it to come
+        const std::string& word = token.text;
+        if (equalsIgnoringCase(word, "rem") || word.starts_with("::") || word.starts_with(':'))
+            return false;  // the rest of the line is a remark or a label
+        if (namesXcopy(word)) {
+            if (argumentsAsk(token.rest))
                 return true;
+            commandStarts = false;
+        } else if (equalsIgnoringCase(word, "call") || equalsIgnoringCase(word, "else")) {
+            // The next word is a command.
+        } else if (equalsIgnoringCase(word, "if")) {
+            // IF [/I] [NOT] condition command: the command after the
+            // condition's words.
+            std::size_t next = i + 1;
+            const auto wordAt = [&](std::size_t n) -> std::string_view {
+                return n < tokens.size() && tokens[n].kind == CmdToken::Kind::Word ? tokens[n].text : "";
+            };
+            if (equalsIgnoringCase(wordAt(next), "/i"))
+                ++next;
+            if (equalsIgnoringCase(wordAt(next), "not"))
+                ++next;
+            const std::string_view test = wordAt(next);
+            if (equalsIgnoringCase(test, "exist") || equalsIgnoringCase(test, "defined") ||
+                equalsIgnoringCase(test, "errorlevel") || equalsIgnoringCase(test, "cmdextversion")) {
+                next += 2;
+            } else {
+                next += 1;  // the left side ("==" is blanks to the words)
+                static constexpr const char* kComparisons[] = {"equ", "neq", "lss", "leq", "gtr", "geq"};
+                for (const char* comparison : kComparisons)
+                    if (equalsIgnoringCase(wordAt(next), comparison)) {
+                        ++next;
+                        break;
+                    }
+                next += 1;  // the right side
+            }
+            i = next - 1;
+        } else if (equalsIgnoringCase(word, "for")) {
+            // FOR … DO command: the set in parentheses starts nothing.
+            std::size_t next = i + 1;
+            while (next < tokens.size() && !(tokens[next].kind == CmdToken::Kind::Word &&
+                                             equalsIgnoringCase(tokens[next].text, "do")))
+                ++next;
+            i = next;
+        } else {
+            commandStarts = false;
         }
     }
     return false;
@@ -98,9 +252,12 @@ public:
     throw EScheduleError(failure.code, failure.message);
 }
 
+// One file is one task, however its path is spelled (a short name, "\\?\",
+// a network drive's share): both the name and its hash come from the file.
 std::string taskName(const std::string& scriptPath)
 {
-    return TaskName(scriptPath, platform::PathIdentity(scriptPath));
+    const std::string own = platform::OwnPath(scriptPath);
+    return TaskName(own, platform::PathIdentity(own));
 }
 
 class SystemScheduler final : public TTaskScheduler {
@@ -143,7 +300,12 @@ public:
         input.programPath = platform::ProgramPath();
         if (const std::optional<std::string> name = VariableInPath(input.programPath))
             throw ESchedulePlanError(ESchedulePlanError::Reason::VariableInProgram, input.programPath, *name);
+        if (Utf16Length(input.programPath) > kTaskPathLimit)
+            throw ESchedulePlanError(ESchedulePlanError::Reason::ProgramTooLong, input.programPath, {},
+                                     kTaskPathLimit);
         input.userId = platform::SignedInUser();
+        if (input.userId.empty())
+            throw EScheduleError::NoSignedInUser();
         const std::time_t now = std::time(nullptr);
         std::tm today{};
 #ifdef _WIN32
@@ -283,6 +445,26 @@ std::string ScheduleLogPath(std::string_view scriptPath)
     return path + ".log";
 }
 
+namespace {
+
+// The names that cmd itself gives a value to in a command line, though no
+// environment holds them: a path holding one runs another file.
+bool isCmdOwnVariable(std::string_view name)
+{
+    static constexpr const char* kNames[] = {
+        "CD",         "DATE",          "TIME",       "RANDOM",
+        "ERRORLEVEL", "CMDEXTVERSION", "CMDCMDLINE", "HIGHESTNUMANODENUMBER",
+        "__CD__",     "__APPDIR__"};
+    if (name.starts_with('='))
+        return true;  // "%=C:%", "%=ExitCode%": the hidden ones
+    for (const char* known : kNames)
+        if (equalsIgnoringCase(name, known))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 std::optional<std::string> VariableInPath(std::string_view path)
 {
     // Every stretch between two "%" is tried, not only the pairs read from
@@ -291,9 +473,11 @@ std::optional<std::string> VariableInPath(std::string_view path)
         const std::size_t close = path.find('%', open + 1);
         if (close == std::string_view::npos)
             break;
-        const std::string_view name = path.substr(open + 1, close - open - 1);
-        if (!name.empty() && platform::IsEnvironmentVariable(name))
-            return std::string(name);
+        const std::string_view stretch = path.substr(open + 1, close - open - 1);
+        // "%NAME:~1,2%" and "%NAME:a=b%" are cmd's parts of NAME's value.
+        const std::string_view name = stretch.substr(0, stretch.find(':', stretch.starts_with('=') ? 1 : 0));
+        if (!name.empty() && (platform::IsEnvironmentVariable(name) || isCmdOwnVariable(name)))
+            return std::string(stretch);
         open = close;
     }
     return std::nullopt;
@@ -313,6 +497,9 @@ void CheckSchedulablePlan(const std::string& scriptPath)
 {
     using Reason = ESchedulePlanError::Reason;
     RefuseAmbiguousPath(scriptPath);
+    // Before reading: a folder past the limit may not even be read on Windows.
+    if (const std::string folder = TaskWorkingFolder(scriptPath); Utf16Length(folder) > kTaskPathLimit)
+        throw ESchedulePlanError(Reason::FolderTooLong, scriptPath, folder, kTaskPathLimit);
     const platform::ReadResult script = platform::ReadFileUpTo(scriptPath, kMaxScriptFileBytes);
     if (!IsBatchFileName(scriptPath) || script.status != platform::ReadResult::Status::Ok)
         throw ESchedulePlanError(Reason::Missing, scriptPath, scriptPath);
@@ -320,14 +507,18 @@ void CheckSchedulablePlan(const std::string& scriptPath)
         throw ESchedulePlanError(Reason::VariableInPath, scriptPath, *name);
     refuseAskingEntries(scriptPath, script.bytes);
 
+    if (!ScheduleLogMayBeReplaced(scriptPath))
+        throw ESchedulePlanError(Reason::LogNotOurs, scriptPath, ScheduleLogPath(scriptPath));
+}
+
+bool ScheduleLogMayBeReplaced(const std::string& scriptPath)
+{
     const std::string logPath = ScheduleLogPath(scriptPath);
-    if (platform::PathExists(logPath)) {
-        // A log of ours never grows past its cap and its last lines.
-        const platform::ReadResult log =
-            platform::ReadFileUpTo(logPath, kScheduleLogCapBytes + kScheduleLogTailBytes);
-        if (log.status != platform::ReadResult::Status::Ok || !IsScheduleLog(log.bytes))
-            throw ESchedulePlanError(Reason::LogNotOurs, scriptPath, logPath);
-    }
+    if (!platform::PathExists(logPath))
+        return true;
+    // A log of ours never grows past its cap.
+    const platform::ReadResult log = platform::ReadFileUpTo(logPath, kScheduleLogCapBytes);
+    return log.status == platform::ReadResult::Status::Ok && IsScheduleLog(log.bytes);
 }
 
 std::unique_ptr<TTaskScheduler> SystemTaskScheduler()

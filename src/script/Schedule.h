@@ -73,9 +73,11 @@ public:
 // file, replaced at each run.
 std::string ScheduleLogPath(std::string_view scriptPath);
 
-// The name of the first variable that a "%NAME%" of `path` names, where the
-// task scheduler would put that variable's value in its place; none for a
-// path that reaches the program as it is ("50%off", "%%", "%none%").
+// What stands between the "%" of the first "%NAME%" of `path` that the task
+// scheduler or cmd would replace with a value: an environment variable's
+// name, one of cmd's own ("%CD%", "%ERRORLEVEL%", "%=C:%"), either with cmd's
+// ":~…" or ":a=b" after it. None for a path that reaches the batch file as
+// it is ("50%off", "%%", "%none%").
 std::optional<std::string> VariableInPath(std::string_view path);
 
 // Whether a file's first bytes mark it as a log that a scheduled run made:
@@ -106,6 +108,10 @@ void RefuseTemporaryProgram(const std::string& programPath);
 // make. Register checks the same before it asks the scheduler; the window
 // asks first so that any scheduler behind it meets only plans that may run.
 void CheckSchedulablePlan(const std::string& scriptPath);
+
+// Whether the log's name beside the batch file is free or held by a log that
+// a scheduled run made: only then is it ever opened for writing.
+bool ScheduleLogMayBeReplaced(const std::string& scriptPath);
 
 // The system's task scheduler, or, where there is none, one that is not
 // Available. Making it connects to nothing: the scheduler is first asked

@@ -7,10 +7,11 @@
 
 namespace horumina {
 
-// The log's size at most. Output past what the log's last lines leave of it
-// is left out of the log (the run goes on).
+// The log's size at most. Output past what the log's closing lines leave of
+// it is left out of the log (the run goes on).
 inline constexpr std::size_t kScheduleLogCapBytes = std::size_t{4} << 20;
-inline constexpr std::size_t kScheduleLogTailBytes = 4096;
+// Kept for the closing lines: the failed entries, the totals, the end.
+inline constexpr std::size_t kScheduleLogTailBytes = std::size_t{64} << 10;
 
 // The log's first line begins with this (UTF-8). The log is written in code
 // page 932, as XCOPY writes its lines for a Japanese system.

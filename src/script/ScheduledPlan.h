@@ -3,6 +3,7 @@
 // that the file on disk is the plan the window shows, and whether a
 // scheduled run has left its log yet.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,10 @@ void CheckPlanSavedAsShown(const std::string& scriptPath, std::string_view windo
 // Whether a scheduled run has left its log (ScheduleLogPath) beside the
 // batch file: a file of that name that a run did not make is no such log.
 bool HasScheduleLog(const std::string& scriptPath);
+
+// The totals of the last run's entries as its log closes with them ("3 件中
+// 1 件が失敗しました"), or none where there is no log of ours or it holds
+// none (a plan run as one file, a run refused).
+std::optional<std::string> LastRunTotals(const std::string& scriptPath);
 
 }  // namespace horumina

@@ -63,17 +63,18 @@ std::string startBoundary(const TaskXmlInput& in)
 constexpr const char* kDayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                       "Thursday", "Friday", "Saturday"};
 
+// A trigger is enabled unless it says otherwise; the documentation places
+// its Enabled once before and once after the boundaries, so none is written.
 std::string triggers(const TaskXmlInput& in)
 {
     const TSchedule& s = in.schedule;
     switch (s.kind) {
     case ScheduleKind::None: return "<Triggers/>";
     case ScheduleKind::AtLogon:
-        return "<Triggers><LogonTrigger><Enabled>true</Enabled>" + element("UserId", in.userId) +
-               "</LogonTrigger></Triggers>";
+        return "<Triggers><LogonTrigger>" + element("UserId", in.userId) + "</LogonTrigger></Triggers>";
     case ScheduleKind::Daily:
         return "<Triggers><CalendarTrigger>" + element("StartBoundary", startBoundary(in)) +
-               "<Enabled>true</Enabled><ScheduleByDay><DaysInterval>1</DaysInterval></ScheduleByDay>"
+               "<ScheduleByDay><DaysInterval>1</DaysInterval></ScheduleByDay>"
                "</CalendarTrigger></Triggers>";
     case ScheduleKind::Weekly: {
         std::string days;
@@ -86,11 +87,19 @@ std::string triggers(const TaskXmlInput& in)
         if (days.empty())
             throw std::invalid_argument("a weekly run needs a day");
         return "<Triggers><CalendarTrigger>" + element("StartBoundary", startBoundary(in)) +
-               "<Enabled>true</Enabled><ScheduleByWeek><DaysOfWeek>" + days +
+               "<ScheduleByWeek><DaysOfWeek>" + days +
                "</DaysOfWeek><WeeksInterval>1</WeeksInterval></ScheduleByWeek></CalendarTrigger></Triggers>";
     }
     }
     throw std::invalid_argument("no such schedule");
+}
+
+// The action's path, refused where the scheduler would refuse it.
+std::string actionPath(std::string_view name, std::string_view path)
+{
+    if (path.empty() || Utf16Length(path) > kTaskPathLimit)
+        throw std::invalid_argument("no task holds such a path");
+    return element(name, path);
 }
 
 std::string flag(bool on)
@@ -99,6 +108,19 @@ std::string flag(bool on)
 }
 
 }  // namespace
+
+std::size_t Utf16Length(std::string_view utf8)
+{
+    std::size_t units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            ++units;  // a character's first byte
+        if (byte >= 0xF0)
+            ++units;  // past U+FFFF: two units
+    }
+    return units;
+}
 
 std::string TaskArguments(std::string_view scriptPath)
 {
@@ -119,6 +141,8 @@ std::string TaskWorkingFolder(std::string_view scriptPath)
 std::string TaskXml(const TaskXmlInput& in)
 {
     const TSchedule& s = in.schedule;
+    if (in.userId.empty())
+        throw std::invalid_argument("a task runs as a user");
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n"
         "<Task version=\"1.2\" xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\">";
@@ -136,9 +160,9 @@ std::string TaskXml(const TaskXmlInput& in)
     xml += "<StartWhenAvailable>" + flag(s.runWhenMissed) + "</StartWhenAvailable>";
     xml += element("ExecutionTimeLimit", kTaskTimeLimit);
     xml += "<Enabled>true</Enabled></Settings>";
-    xml += "<Actions Context=\"Author\"><Exec>" + element("Command", in.programPath) +
+    xml += "<Actions Context=\"Author\"><Exec>" + actionPath("Command", in.programPath) +
            element("Arguments", TaskArguments(in.scriptPath)) +
-           element("WorkingDirectory", TaskWorkingFolder(in.scriptPath)) + "</Exec></Actions>";
+           actionPath("WorkingDirectory", TaskWorkingFolder(in.scriptPath)) + "</Exec></Actions>";
     xml += "</Task>\r\n";
     return xml;
 }
@@ -157,6 +181,12 @@ std::string TaskName(std::string_view scriptPath, std::string_view identity)
         if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos ||
             static_cast<unsigned char>(c) < 0x20)
             c = '_';
+    // A task's name may not begin or end with a blank.
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    name.erase(0, name.find_first_not_of(' '));
+    if (name.empty())
+        name += '_';  // not name = "_": GCC 12 warns of a false overlap
     // FNV-1a, 64 bits: the same everywhere, with no table to carry.
     std::uint64_t hash = 0xcbf29ce484222325ULL;
     for (const char c : identity) {

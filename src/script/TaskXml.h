@@ -5,6 +5,7 @@
 
 #include "script/Schedule.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,13 @@ inline constexpr int kRunTimeLimitSeconds = 6 * 3600 - 5 * 60;
 // batch file's full path after it.
 inline constexpr std::string_view kScheduledRunSwitch = "--scheduled-run";
 
+// The most characters (UTF-16 units, as Windows counts them) that the task
+// holds in the program's path and in the folder the action starts in.
+inline constexpr std::size_t kTaskPathLimit = 260;
+
+// `utf8`'s length in UTF-16 units.
+std::size_t Utf16Length(std::string_view utf8);
+
 // What the task is built from.
 struct TaskXmlInput {
     TSchedule schedule;
@@ -37,7 +45,8 @@ struct TaskXmlInput {
 // The task's XML (UTF-8 text; its declaration names UTF-16, the form in
 // which it is handed to the scheduler). Every text is escaped. Raises
 // std::invalid_argument for a schedule out of range (an hour past 23, a week
-// without a day) or a text that XML cannot hold (a control character).
+// without a day), a text that XML cannot hold (a control character), or what
+// the scheduler would refuse: no user, a path past kTaskPathLimit.
 std::string TaskXml(const TaskXmlInput& input);
 
 // The Exec action's arguments: the run switch and the batch file's path in
@@ -53,7 +62,8 @@ std::string TaskWorkingFolder(std::string_view scriptPath);
 // ".bat", then a hash of `identity`, the path in the form the system takes
 // for the same file (Windows: full and upper-cased), so that two files of
 // one name in two folders get two tasks, and the same file always the same.
-// A character that a task name cannot hold becomes "_".
+// A character that a task name cannot hold becomes "_", and the name has no
+// blank at either end (".bat", " backup.bat").
 std::string TaskName(std::string_view scriptPath, std::string_view identity);
 
 }  // namespace horumina

@@ -97,6 +97,25 @@ std::string SummaryPath(std::string_view pathInLine)
     return shown;
 }
 
+std::string PathAsRun(std::string_view pathInLine,
+                      const std::function<std::optional<std::string>(std::string_view name)>& variable)
+{
+    std::string run;
+    for (std::size_t i = 0; i < pathInLine.size();) {
+        const std::size_t piece = pathInLine[i] == '%' ? percentPiece(pathInLine, i) : 0;
+        if (piece == 2)
+            run += '%';
+        else if (piece > 2)
+            run += variable(pathInLine.substr(i + 1, piece - 2)).value_or(std::string());
+        else {
+            run += pathInLine[i++];
+            continue;
+        }
+        i += piece;
+    }
+    return run;
+}
+
 std::string SummaryLineOf(const ComposedLine& line)
 {
     return SummaryPath(line.sourcePath).append(kSummaryArrow).append(SummaryPath(line.destinationPath));

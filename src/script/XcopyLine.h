@@ -7,6 +7,7 @@
 
 #include "script/CopyOptions.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,12 @@ bool IsPauseLine(std::string_view line);
 // literal "%") shows as "%", and a "%NAME%" reference stays whole, so that
 // "%A%%B%" is two references and no "%" of them is lost.
 std::string SummaryPath(std::string_view pathInLine);
+
+// A path of a line that ReadComposedLine took, as cmd hands it to XCOPY:
+// "%%" is "%", and a "%NAME%" is the variable's value, or nothing where the
+// variable is not set (as cmd reads a batch file).
+std::string PathAsRun(std::string_view pathInLine,
+                      const std::function<std::optional<std::string>(std::string_view name)>& variable);
 
 // The summary line (without CR LF) that the composer writes beside the entry.
 std::string SummaryLineOf(const ComposedLine& line);

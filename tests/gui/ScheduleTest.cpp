@@ -10,6 +10,7 @@
 #include "script/TrialRun.h"
 #include "support/FakeTaskScheduler.h"
 #include "support/GuiTest.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -213,6 +214,15 @@ TEST_F(ScheduleTest, APlanThatIsNotSavedAsShownOpensNoDialog)
              savePlan();
              press(Form1->Button4);
          }},
+        {"the file changed since, to as many bytes",
+         [this] {
+             savePlan();
+             const fs::path file = fs::path(desktop) / "backup.bat";
+             std::string bytes = testsupport::FileBytes(file);
+             ASSERT_NE(bytes.find("C:\\data"), std::string::npos) << bytes;
+             bytes.replace(bytes.find("C:\\data"), 7, "C:\\date");
+             std::ofstream(file, std::ios::binary) << bytes;
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -227,6 +237,26 @@ TEST_F(ScheduleTest, APlanThatIsNotSavedAsShownOpensNoDialog)
         EXPECT_TRUE(scheduler->calls.empty());
         Form1->Edit1->setText(QStringLiteral("backup"));
     }
+}
+
+// 予約 takes the file opened, as 作成 and 確認 do: its name as it spells
+// ".BAT" (on Linux "PLAN.bat" would be another file).
+TEST_F(ScheduleTest, AnOpenedPlanIsScheduledUnderItsOwnName)
+{
+    const std::string file = testsupport::Join(desktop, "PLAN.BAT");
+    testsupport::WriteFile(file, "XCOPY \"C:\\data\" \"D:\\backup\" /D /C /S /I\r\n");
+    Form1->OpenArguments({q(file)});
+    // As the window composes it from the folder box and the name.
+    const std::string opened = desktop + "\\PLAN.BAT";
+    for (int i = 0; i < 5; ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(Form1->Edit1->text(), QStringLiteral("PLAN"));
+    BoxCloser closer;
+    ASSERT_TRUE(openDialog()) << (closer.texts().empty() ? std::string() : closer.texts()[0].toStdString());
+    EXPECT_EQ(Form4->Edit1->text(), q(opened));
+    ASSERT_FALSE(scheduler->calls.empty());
+    EXPECT_EQ(scheduler->calls.front().scriptPath, opened);
+    press(Form4->Button3);
 }
 
 TEST_F(ScheduleTest, TheDialogShowsTheFileTheChoicesAndTheState)

@@ -192,6 +192,15 @@ TEST(PathCharacters, AMadeNameHoldsNoInvisibleMark)
         {0x2060, true},    // word joiner
         {0x2064, true},    // invisible plus
         {0x3164, true},    // Hangul filler
+        {0x206A, true},    // inhibit symmetric swapping: the first deprecated control
+        {0x206F, true},    // nominal digit shapes: the last
+        {0xFFF9, true},    // interlinear annotation anchor
+        {0xFFFB, true},    // interlinear annotation terminator
+        {0x1BCA0, true},   // shorthand format letter overlap
+        {0x1BCA3, true},   // shorthand format up step
+        {0x1D173, true},   // musical symbol begin beam
+        {0x1D17A, true},   // musical symbol end phrase
+        {0xE0000, true},   // the tags' first
         {0xE0001, true},   // language tag
         {0xE007F, true},   // cancel tag
         {0x200A, false},   // hair space: a blank with a width
@@ -200,6 +209,10 @@ TEST(PathCharacters, AMadeNameHoldsNoInvisibleMark)
         {0xFE0F, false},   // emoji presentation
         {0xE0100, false},  // a kanji's variant form
         {0xFFFC, false},   // object replacement, drawn as a box
+        {0x2070, false},   // superscript zero, after the deprecated controls
+        {0x1BC9F, false},  // a shorthand full stop, before its format controls
+        {0x1D172, false},  // a musical flag, drawn, before the format controls
+        {0x1D17B, false},  // a musical accent, drawn, after them
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.mark));

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -97,7 +98,8 @@ TEST(TaskXml, TriggersReadBack)
         if (c.triggers.empty())
             continue;
         const XmlElement& trigger = *triggers->children.front();
-        EXPECT_EQ(trigger.TextAt("Enabled"), "true");
+        // Enabled by default; written, its place in the trigger is read two ways.
+        EXPECT_EQ(trigger.Child("Enabled"), nullptr);
         if (c.schedule.kind == ScheduleKind::AtLogon) {
             // Only this user's logon, never anyone's.
             EXPECT_EQ(trigger.TextAt("UserId"), "PC\\taro");
@@ -203,6 +205,64 @@ TEST(TaskXml, RefusesWhatNoTaskCanHold)
         "C:\\a\x01"
         "b.bat";
     EXPECT_THROW(TaskXml(in), std::invalid_argument);
+    // What the scheduler would refuse: a task of no user, a path past its limit.
+    in = input(at(ScheduleKind::Daily, 22, 0));
+    in.userId.clear();
+    EXPECT_THROW(TaskXml(in), std::invalid_argument);
+    const auto folderOf = [](std::size_t units) { return "C:\\" + std::string(units - 3, 'f'); };
+    in = input(at(ScheduleKind::Daily, 22, 0));
+    in.programPath = folderOf(kTaskPathLimit);
+    EXPECT_NO_THROW(TaskXml(in));
+    in.programPath = folderOf(kTaskPathLimit + 1);
+    EXPECT_THROW(TaskXml(in), std::invalid_argument);
+    in = input(at(ScheduleKind::Daily, 22, 0));
+    in.scriptPath = folderOf(kTaskPathLimit) + "\\x.bat";
+    EXPECT_NO_THROW(TaskXml(in));
+    in.scriptPath = folderOf(kTaskPathLimit + 1) + "\\x.bat";
+    EXPECT_THROW(TaskXml(in), std::invalid_argument);
+}
+
+TEST(TaskXml, TheLastDayOfTheYearIsADay)
+{
+    TaskXmlInput in = input(at(ScheduleKind::Daily, 22, 0));
+    in.month = 12;
+    in.day = 31;
+    const auto task = ReadXml(TaskXml(in));
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->TextAt("Triggers/CalendarTrigger/StartBoundary"), "2026-12-31T22:00:00");
+}
+
+// Checked against the task schema as its documentation gives it, by xmllint.
+TEST(TaskXml, ValidAgainstTheTaskSchema)
+{
+#ifndef HORUMINA_XMLLINT
+    GTEST_SKIP() << "xmllint is not installed";
+#else
+    testsupport::TemporaryFolder folder("schema");
+    const std::vector<TSchedule> schedules = {
+        at(ScheduleKind::None, 22, 0),
+        at(ScheduleKind::Daily, 22, 0),
+        at(ScheduleKind::Weekly, 6, 30, {false, true, false, true, false, true, false}),
+        at(ScheduleKind::AtLogon, 22, 0),
+    };
+    for (const TSchedule& s : schedules) {
+        std::string xml = TaskXml(input(s));
+        // Declared as the UTF-16 it is handed over in; written here in UTF-8.
+        const std::string declared = "encoding=\"UTF-16\"";
+        ASSERT_NE(xml.find(declared), std::string::npos);
+        xml.replace(xml.find(declared), declared.size(), "encoding=\"UTF-8\"");
+        const std::string file = folder.text() + "/task.xml";
+        testsupport::WriteFile(file, xml);
+        const std::string command = std::string(HORUMINA_XMLLINT) + " --noout --schema \"" +
+                                    HORUMINA_TASK_SCHEMA + "\" \"" + file + "\" 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_TRUE(pipe);
+        std::string said;
+        for (int c; (c = std::fgetc(pipe)) != EOF;)
+            said += static_cast<char>(c);
+        EXPECT_EQ(pclose(pipe), 0) << said << xml;
+    }
+#endif
 }
 
 TEST(TaskName, OneTaskPerFile)
@@ -219,6 +279,29 @@ TEST(TaskName, OneTaskPerFile)
     EXPECT_TRUE(TaskName("/home/u/Desktop\\日次.bat", "x").starts_with("日次 ("));
     // A Linux name may hold what a task name cannot.
     EXPECT_TRUE(TaskName("/tmp/a:b*c?.bat", "y").starts_with("a_b_c_ (")) << TaskName("/tmp/a:b*c?.bat", "y");
+    // Two paths of the same characters in another order are two files.
+    EXPECT_NE(TaskName("C:\\x.bat", "C:\\AB\\X.BAT"), TaskName("C:\\x.bat", "C:\\BA\\X.BAT"));
+}
+
+TEST(TaskName, NoBlankAtEitherEnd)
+{
+    struct Case {
+        const char* path;
+        const char* starts;
+    };
+    const Case cases[] = {
+        {"C:\\data\\.bat", "_ ("},
+        {"C:\\data\\ backup.bat", "backup ("},
+        {"C:\\data\\backup .bat", "backup ("},
+        {"C:\\data\\  .bat", "_ ("},
+        {"C:\\data\\a b.bat", "a b ("},
+    };
+    for (const Case& c : cases) {
+        const std::string name = TaskName(c.path, "C:\\DATA");
+        EXPECT_TRUE(name.starts_with(c.starts)) << c.path << " -> \"" << name << '"';
+        EXPECT_NE(name.front(), ' ') << c.path;
+        EXPECT_NE(name.back(), ' ') << c.path;
+    }
 }
 
 TEST(ScheduleLogPath, BesideTheBatchFile)
@@ -248,6 +331,26 @@ TEST(VariableInPath, OnlyANameOfAVariableIsRefused)
         {"C:\\50%off\\backup.bat", std::nullopt},
         {"C:\\%%\\backup.bat", std::nullopt},
         {"C:\\%HORUMINA_TEST_UNSET%\\backup.bat", std::nullopt},
+        // cmd's own, in no environment: cmd puts their values in when it
+        // reads the path on the task's command line.
+        {"C:\\e%ERRORLEVEL%\\plan.bat", "ERRORLEVEL"},
+        {"C:\\%cd%\\plan.bat", "cd"},
+        {"C:\\%DATE%.bat", "DATE"},
+        {"C:\\%TIME%.bat", "TIME"},
+        {"C:\\%Random%.bat", "Random"},
+        {"C:\\%CMDEXTVERSION%.bat", "CMDEXTVERSION"},
+        {"C:\\%CMDCMDLINE%.bat", "CMDCMDLINE"},
+        {"C:\\%HIGHESTNUMANODENUMBER%.bat", "HIGHESTNUMANODENUMBER"},
+        {"C:\\%__CD__%.bat", "__CD__"},
+        {"C:\\%__APPDIR__%.bat", "__APPDIR__"},
+        {"C:\\%=C:%\\plan.bat", "=C:"},
+        {"C:\\%=ExitCode%\\plan.bat", "=ExitCode"},
+        // A part of a value, as cmd cuts or changes it.
+        {"C:\\%CD:~0,2%\\plan.bat", "CD:~0,2"},
+        {"C:\\%HORUMINA_TEST_VARIABLE:else=x%\\plan.bat", "HORUMINA_TEST_VARIABLE:else=x"},
+        {"C:\\%CDX%\\plan.bat", std::nullopt},
+        {"C:\\%ERRORLEVEL\\plan.bat", std::nullopt},
+        {"C:\\%HORUMINA_TEST_UNSET:~1%\\plan.bat", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VariableInPath(c.path), c.variable) << c.path;
@@ -288,6 +391,30 @@ TEST_F(CheckSchedulablePlanTest, RefusesAnEntryThatAsksBeforeEachFile)
         {"XCOPY \"C:\\data\" \"D:\\backup\" /D /C /P /S /I", "2 行目の項目「C:\\data  --->  D:\\backup」"},
         {"xcopy C:\\data D:\\backup /s/p", "2 行目の項目「xcopy C:\\data D:\\backup /s/p」"},
         {"  @XCOPY.EXE \"C:\\a /p\" D:\\b /P", "「  @XCOPY.EXE \"C:\\a /p\" D:\\b /P」"},
+        // Written by hand: XCOPY wherever cmd starts a command, /P before
+        // anything that makes no longer switch of it.
+        {"xcopy a b /p/s", "「xcopy a b /p/s」"},
+        {"xcopy a b /p>>log.txt", "/p>>log.txt"},
+        {"xcopy a b /p|more", "/p|more"},
+        {"xcopy a b /p&echo done", "/p&echo done"},
+        {"xcopy a b /p,", "/p,"},
+        {"xcopy,a b /p", "xcopy,a b /p"},
+        {"xcopy/p a b", "xcopy/p a b"},
+        {"(xcopy a b /p)", "(xcopy a b /p)"},
+        {"if exist x xcopy a b /p", "if exist x xcopy a b /p"},
+        {"if /i not \"%1\"==\"x\" xcopy a b /p", "xcopy a b /p"},
+        {"if %1 equ 2 xcopy a b /p", "xcopy a b /p"},
+        {"if errorlevel 1 (echo x) else xcopy a b /p", "else xcopy a b /p"},
+        {"call xcopy a b /p", "call xcopy a b /p"},
+        {"for %%f in (a b) do xcopy %%f c /p", "do xcopy %%f c /p"},
+        {"C:\\Windows\\System32\\xcopy.exe a b /p", "System32\\xcopy.exe a b /p"},
+        {"\"xcopy\" a b /p", "\"xcopy\" a b /p"},
+        {"\"C:\\Windows\\System32\\XCOPY.EXE\" a b /p", "XCOPY.EXE\" a b /p"},
+        {"echo a & xcopy a b /p", "echo a & xcopy a b /p"},
+        {"echo a && xcopy a b /p", "&& xcopy a b /p"},
+        {"dir || xcopy a b /p", "|| xcopy a b /p"},
+        {">log.txt xcopy a b /p", ">log.txt xcopy a b /p"},
+        {"x^copy a b /^p", "x^copy a b /^p"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -295,8 +422,21 @@ TEST_F(CheckSchedulablePlanTest, RefusesAnEntryThatAsksBeforeEachFile)
         EXPECT_NE(refusal(path).find(c.named), std::string::npos) << refusal(path);
         EXPECT_NE(refusal(path).find("(/P)"), std::string::npos);
     }
-    // "/P" inside a quoted path is a name, not a switch.
-    EXPECT_EQ(refusal(plan("quoted.bat", "XCOPY \"C:\\a /p\" \"D:\\b\" /S\r\n")), "(no error)");
+    // A file that the window would not open is searched all the same.
+    EXPECT_NE(refusal(plan("lf.bat", "@echo off\nxcopy a b /s /p\n")).find("2 行目"), std::string::npos);
+
+    const char* quiet[] = {
+        "XCOPY \"C:\\a /p\" \"D:\\b\" /S",  // "/P" inside a quoted path is a name, not a switch
+        "REM xcopy a b /p",
+        ":: xcopy a b /p",
+        "echo a & rem xcopy a b /p",
+        "echo xcopy a b /p",
+        "xcopy a b /s & echo /p",
+        "if exist xcopy.exe echo /p",
+        "xcopy a b /s > \"log /p.txt\"",
+    };
+    for (const char* line : quiet)
+        EXPECT_EQ(refusal(plan("quiet.bat", std::string(line) + "\r\n")), "(no error)") << line;
 }
 
 TEST_F(CheckSchedulablePlanTest, RefusesAPathTheSchedulerWouldReadAsAnother)
@@ -308,6 +448,39 @@ TEST_F(CheckSchedulablePlanTest, RefusesAPathTheSchedulerWouldReadAsAnother)
     EXPECT_NE(refusal(path).find("%HORUMINA_TEST_VARIABLE%"), std::string::npos) << refusal(path);
 }
 
+TEST_F(CheckSchedulablePlanTest, RefusesAFolderLongerThanATaskHolds)
+{
+    // The folder's length in UTF-16 units; one character past U+FFFF is two.
+    const std::size_t base = Utf16Length(root) + 1;
+    ASSERT_LT(base + 20, kTaskPathLimit);
+    const auto folderOf = [&](std::size_t units, bool wide) {
+        std::string name = wide ? "\xF0\xA0\x80\x8B" : "";  // U+2000B
+        name += std::string(units - base - (wide ? 2 : 0), 'f');
+        fs::create_directories(testsupport::FromPathText(testsupport::Join(root, name)));
+        return name;
+    };
+    struct Case {
+        std::size_t units;
+        bool wide;
+        bool refused;
+    };
+    const Case cases[] = {{kTaskPathLimit, false, false},
+                          {kTaskPathLimit + 1, false, true},
+                          {kTaskPathLimit, true, false},
+                          {kTaskPathLimit + 1, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.units) + (c.wide ? " with a wide character" : ""));
+        const std::string folder = folderOf(c.units, c.wide);
+        const std::string path = plan(folder + "/x.bat", "XCOPY \"a\" \"b\"\r\n");
+        if (!c.refused) {
+            EXPECT_EQ(refusal(path), "(no error)");
+            continue;
+        }
+        EXPECT_NE(refusal(path).find(testsupport::Join(root, folder)), std::string::npos) << refusal(path);
+        EXPECT_NE(refusal(path).find("260 文字"), std::string::npos) << refusal(path);
+    }
+}
+
 TEST_F(CheckSchedulablePlanTest, NeverTakesALogItDidNotMake)
 {
     const std::string path = plan("nightly.bat", "XCOPY \"a\" \"b\"\r\n");
@@ -316,6 +489,9 @@ TEST_F(CheckSchedulablePlanTest, NeverTakesALogItDidNotMake)
 
     testsupport::WriteFile(log, ScheduleLogMarkerBytes() + " 2026/12/13 22:00:00\r\n...");
     EXPECT_EQ(refusal(path), "(no error)") << "a log of an earlier run";
+
+    testsupport::WriteFile(log, "notes\r\n" + ScheduleLogMarkerBytes() + " 2026/12/13 22:00:00\r\n");
+    EXPECT_NE(refusal(path).find(log), std::string::npos) << "the mark only counts first in the file";
 
     testsupport::WriteFile(log, "the user's own notes\r\n");
     EXPECT_NE(refusal(path).find(log), std::string::npos) << refusal(path);
@@ -334,6 +510,18 @@ TEST_F(CheckSchedulablePlanTest, RefusesAFileThatIsNotThere)
               EScheduleNotSavedError(EScheduleNotSavedError::Reason::NoFile, missing).what());
     EXPECT_NE(refusal(missing).find("missing.bat"), std::string::npos);
     EXPECT_NE(refusal(plan("notes.txt", "XCOPY \"a\" \"b\"\r\n")).find("notes.txt"), std::string::npos);
+}
+
+TEST(EScheduleError, AWarningIsNoFailureButSaysWhatWillNotHappen)
+{
+    // SCHED_S_SOME_TRIGGERS_FAILED: registered, but not every trigger will start it.
+    const std::string warned =
+        EScheduleError(0x0004131Bu, "not all specified triggers will start the task.").what();
+    EXPECT_TRUE(warned.starts_with("タスクは登録しましたが")) << warned;
+    EXPECT_NE(warned.find("not all specified triggers will start the task. (0x0004131B)"), std::string::npos)
+        << warned;
+    const std::string failed = EScheduleError(0x80041315u, "").what();
+    EXPECT_EQ(failed, "タスク スケジューラの操作に失敗しました。\nエラー 0x80041315");
 }
 
 TEST(SystemTaskScheduler, TouchesNothingUntilAsked)
@@ -391,6 +579,16 @@ TEST(ScheduleOfTaskXml, ReadsBackWhatWasRegistered)
     TSchedule expected = at(ScheduleKind::Weekly, 21, 30, {true, true, false, false, false, false, false});
     expected.runOnBattery = false;
     EXPECT_EQ(ScheduleOfTaskXml(system), expected);
+    // The flags left out, as the task format reads them: no run when missed,
+    // no start on battery.
+    TSchedule bare = at(ScheduleKind::Daily, 21, 30);
+    bare.runWhenMissed = false;
+    bare.runOnBattery = false;
+    EXPECT_EQ(
+        ScheduleOfTaskXml("<Task><Triggers><CalendarTrigger><StartBoundary>2026-12-03T21:30:00"
+                          "</StartBoundary><ScheduleByDay><DaysInterval>1</DaysInterval></ScheduleByDay>"
+                          "</CalendarTrigger></Triggers><Settings /></Task>"),
+        bare);
     // A time that is none is no schedule.
     EXPECT_EQ(ScheduleOfTaskXml("<Task><CalendarTrigger><StartBoundary>2026-12-03Tab:cd:00</StartBoundary>"
                                 "<ScheduleByDay/></CalendarTrigger></Task>"),

@@ -5,10 +5,19 @@
 
 #include "platform/Platform.h"
 #include "script/ScheduleLog.h"
+#include "script/ScheduledPlan.h"
 #include "script/ScheduledRun.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include <chrono>
 #include <filesystem>
@@ -26,6 +35,11 @@ std::string sjis(std::string_view utf8)
 {
     return platform::EncodeCp932(utf8).bytes;
 }
+
+struct Notices : TRunNotifier {
+    void Notify(const RunNotice& notice) override { notices.push_back(notice); }
+    std::vector<RunNotice> notices;
+};
 
 class ScheduledRunTest : public testsupport::FreshFolderTest {
 protected:
@@ -120,6 +134,47 @@ TEST_F(ScheduledRunTest, OutputThatNeverRepeatsFillsTheLogOnlyToItsCap)
     EXPECT_LT(seconds, 3.0);
 }
 
+// The log's own lines each start a line of their own, wherever the output
+// stopped: at the cut and at the end.
+TEST_F(ScheduledRunTest, TheProgramsLinesStartLinesOfTheirOwn)
+{
+    // Cut at the real cap, whose figure the line states.
+    RunLimits limits = small();
+    limits.logCapBytes = kScheduleLogCapBytes;
+    run(plan("i=0\nwhile [ $i -lt 200000 ]; do printf 'D:\\\\data\\\\file%d.txt ' $i; i=$((i+1)); done\n"),
+        limits);
+    std::string text = log();
+    const std::size_t cut = text.find(sjis("ホルミナ: ログが 4 MiB に達したため"));
+    ASSERT_NE(cut, std::string::npos) << text.substr(text.size() - std::min<std::size_t>(text.size(), 400));
+    EXPECT_EQ(text.substr(cut - 2, 2), "\r\n");
+
+    run(plan("printf 'no line break'\nexit 0\n"), small());
+    text = log();
+    EXPECT_NE(text.find("no line break\r\n" + sjis("ホルミナ: ")), std::string::npos) << text;
+}
+
+// A line that had not come before is progress: the output that repeats
+// itself counts again from there.
+TEST_F(ScheduledRunTest, ANewLineStartsTheRepeatCountAfresh)
+{
+    RunLimits limits = small();
+    limits.repeatBytes = 16 << 10;
+    // Ten stretches of the same line, each under the limit, all of them over it.
+    const RunReport report = run(plan("i=0\nwhile [ $i -lt 10 ]; do j=0\n"
+                                      "  while [ $j -lt 500 ]; do echo 'the same line'; j=$((j+1)); done\n"
+                                      "  echo \"new line $i\"; i=$((i+1))\ndone\n"),
+                                 limits);
+    EXPECT_EQ(report.end, ScheduledRunEnd::Exited);
+}
+
+// The task's last result for a run stopped and one not started, as the
+// README gives them to the user.
+TEST(ScheduledRunResult, TheCodesTheUserIsTold)
+{
+    EXPECT_EQ(kScheduledRunStopped, 254u);
+    EXPECT_EQ(kScheduledRunNotStarted, 255u);
+}
+
 TEST_F(ScheduledRunTest, SilenceIsNoFaultButTheTimeLimitIs)
 {
     RunLimits limits = small();
@@ -160,6 +215,332 @@ TEST_F(ScheduledRunTest, APlanThatMayNotRunIsNotRun)
     EXPECT_FALSE(report.logWritten);
     EXPECT_EQ(log(), "notes of my own\n");
     EXPECT_FALSE(fs::exists(witness));
+}
+
+// Plans the window writes run entry by entry. XCOPY here is a stand-in on
+// PATH (sh reads each one-line batch file): it copies as /S does, keeping
+// times, and says what it copied; a source whose name holds "ask" asks
+// forever, one holding "quiet" copies nothing and still ends with 0 (as
+// XCOPY does with /C when every copy fails), and one that is missing ends
+// with 4.
+class EntryRunTest : public ScheduledRunTest {
+protected:
+    void SetUp() override
+    {
+        const fs::path bin = dir / "bin";
+        fs::create_directories(bin);
+        testsupport::WriteFile((bin / "XCOPY").string(), R"(#!/bin/sh
+src=$1 dst=$2
+echo "COPYCMD=[$COPYCMD]"
+case $src in *ask*) while :; do echo "Overwrite $dst/a.txt (Yes/No/All)?"; done ;; esac
+[ -e "$src" ] || { echo "File not found - $src"; exit 4; }
+case $src in *quiet*) echo "0 File(s) copied"; exit 0 ;; esac
+mkdir -p "$dst" && cp -rp "$src"/. "$dst"/ || exit 5
+(cd "$src" && find . -type f | sort)
+echo "$(find "$src" -type f | wc -l) File(s) copied"
+)");
+        fs::permissions(bin / "XCOPY", fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        savedPath_ = path ? path : "";
+        ::setenv("PATH", (bin.string() + ":" + savedPath_).c_str(), 1);
+    }
+    void TearDown() override { ::setenv("PATH", savedPath_.c_str(), 1); }
+
+    // A plan as the window writes it: one XCOPY line per pair, CR LF.
+    std::string windowPlan(const std::vector<std::pair<std::string, std::string>>& pairs,
+                           const std::string& switches = " /D /C /S /I")
+    {
+        std::string text;
+        for (const auto& [from, to] : pairs)
+            text += "XCOPY \"" + from + "\" \"" + to + "\"" + switches + "\r\n";
+        return plan(text);
+    }
+
+    std::string folderWith(const std::string& name, int files, const std::string& fileName = "")
+    {
+        const fs::path folder = dir / name;
+        for (int i = 0; i < files; ++i) {
+            const fs::path file = folder / ("d" + std::to_string(i / 50)) /
+                                  (fileName.empty() ? "file-" + std::to_string(i) + ".txt" : fileName);
+            fs::create_directories(file.parent_path());
+            testsupport::WriteFile(file.string(), "content " + std::to_string(i));
+        }
+        fs::create_directories(folder);
+        return folder.string();
+    }
+
+    RunReport runEntries(const std::string& path, RunLimits limits = small())
+    {
+        return RunScheduledPlan(path, limits, &notifier);
+    }
+
+    Notices notifier;
+
+private:
+    std::string savedPath_;
+};
+
+TEST_F(EntryRunTest, WorkingBackupsRunToTheirEnd)
+{
+    // Each of these prints far more than the repeat limit of lines that an
+    // earlier entry printed already: all of it is progress.
+    struct Case {
+        const char* what;
+        std::function<std::vector<std::pair<std::string, std::string>>()> pairs;
+    };
+    RunLimits limits = small();
+    limits.timeLimit = 240s;
+    // Far less than the count line printed again by all the entries below.
+    limits.repeatBytes = 2 << 10;
+    const std::string src = folderWith("src", 200);
+    const std::string same = folderWith("same", 200, "same.txt");
+    const Case cases[] = {
+        {"one source to two drives",
+         [&] {
+             return std::vector<std::pair<std::string, std::string>>{{src, root + "/copy1"},
+                                                                     {src, root + "/copy2"}};
+         }},
+        {"a folder inside an earlier entry's source",
+         [&] {
+             return std::vector<std::pair<std::string, std::string>>{{src, root + "/copy3"},
+                                                                     {src + "/d1", root + "/copy4"}};
+         }},
+        {"every folder holds a same.txt",
+         [&] {
+             return std::vector<std::pair<std::string, std::string>>{{same, root + "/copy5"},
+                                                                     {same, root + "/copy6"}};
+         }},
+        {"100 entries that each print the same count line",
+         [&] {
+             std::vector<std::pair<std::string, std::string>> many;
+             const std::string one = folderWith("one", 1);
+             for (int i = 0; i < 100; ++i)
+                 many.push_back({one, root + "/many/" + std::to_string(i)});
+             return many;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto pairs = c.pairs();
+        const RunReport report = runEntries(windowPlan(pairs), limits);
+        EXPECT_EQ(report.end, ScheduledRunEnd::Exited);
+        EXPECT_TRUE(report.entryByEntry);
+        EXPECT_EQ(report.result, 0u);
+        EXPECT_EQ(report.failed, 0u);
+        ASSERT_EQ(report.entries.size(), pairs.size());
+        EXPECT_TRUE(fs::exists(pairs.back().second)) << "the last entry ran";
+        EXPECT_NE(log().find(sjis("件すべて成功しました")), std::string::npos) << log().substr(0, 2000);
+    }
+    EXPECT_TRUE(notifier.notices.empty()) << "a run that succeeded says nothing";
+}
+
+TEST_F(EntryRunTest, NobodyAnswersAndAQuestionStopsTheRunNamingTheEntry)
+{
+    const std::string src = folderWith("src", 3);
+    const std::string asks = folderWith("ask", 1);
+    const RunReport report =
+        runEntries(windowPlan({{src, root + "/c1"}, {asks, root + "/c2"}, {src, root + "/c3"}}));
+    EXPECT_NE(log().find("COPYCMD=[/Y]"), std::string::npos) << "XCOPY is told to overwrite without asking";
+    EXPECT_EQ(report.end, ScheduledRunEnd::Repeating);
+    EXPECT_EQ(report.result, kScheduledRunStopped);
+    ASSERT_EQ(report.entries.size(), 3u);
+    EXPECT_TRUE(report.entries[0].failure.empty());
+    EXPECT_FALSE(report.entries[1].failure.empty());
+    EXPECT_FALSE(report.entries[2].failure.empty()) << "what comes after a stop did not run";
+    EXPECT_FALSE(fs::exists(root + "/c3"));
+    EXPECT_EQ(report.failed, 2u);
+    const std::string text = log();
+    EXPECT_LE(text.size(), small().logCapBytes);
+    EXPECT_NE(text.find(sjis("ホルミナ: 失敗 2 行目 " + asks + "  --->  " + root + "/c2 : 同じ出力を")),
+              std::string::npos)
+        << text.substr(text.size() - std::min<std::size_t>(text.size(), 3000));
+    EXPECT_NE(text.find(sjis("3 件中 2 件が失敗しました")), std::string::npos);
+    ASSERT_EQ(notifier.notices.size(), 1u);
+    EXPECT_EQ(notifier.notices[0].openOnClick, (dir / "plan.log").string());
+}
+
+TEST_F(EntryRunTest, EveryEntrysFailureIsToldAndTheWorstIsTheResult)
+{
+    const std::string src = folderWith("src", 4);
+    const std::string quiet = folderWith("quiet", 2);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> pairs;
+        std::uint32_t result;
+        std::size_t failed;
+        const char* why;  // in the failed entry's line
+    };
+    const Case cases[] = {
+        {"the first source gone, the last copies",
+         {{root + "/gone", root + "/c1"}, {src, root + "/c2"}},
+         4,
+         1,
+         "送り側が見つかりません (終了コード 4)"},
+        {"exit 0 yet nothing copied",
+         {{src, root + "/c3"}, {quiet, root + "/c4"}},
+         kScheduledRunFilesLeft,
+         1,
+         "2 個のファイルがコピーされていません"},
+        {"both",
+         {{quiet, root + "/c5"}, {root + "/gone", root + "/c6"}},
+         kScheduledRunFilesLeft,
+         2,
+         "2 件中 2 件が失敗しました"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        notifier.notices.clear();
+        const RunReport report = runEntries(windowPlan(c.pairs));
+        EXPECT_EQ(report.end, ScheduledRunEnd::Exited);
+        EXPECT_EQ(report.result, c.result);
+        EXPECT_EQ(report.failed, c.failed);
+        const std::string text = log();
+        EXPECT_NE(text.find(sjis(c.why)), std::string::npos) << text;
+        EXPECT_NE(text.find(sjis("件が失敗しました")), std::string::npos);
+        ASSERT_EQ(notifier.notices.size(), 1u);
+        EXPECT_EQ(notifier.notices[0].title, "ホルミナ");
+        EXPECT_NE(notifier.notices[0].text.find("plan.bat"), std::string::npos) << notifier.notices[0].text;
+        EXPECT_NE(notifier.notices[0].text.find("件が失敗しました"), std::string::npos)
+            << notifier.notices[0].text;
+        // What the 予約 dialog shows beside the last result.
+        EXPECT_EQ(LastRunTotals((dir / "plan.bat").string()),
+                  std::to_string(c.pairs.size()) + " 件中 " + std::to_string(c.failed) + " 件が失敗しました");
+    }
+    runEntries(windowPlan({{src, root + "/c7"}}));
+    EXPECT_EQ(LastRunTotals((dir / "plan.bat").string()), "1 件すべて成功しました");
+    // A plan run as one file has no totals; nor has a line of its output that mimics them.
+    run(plan("echo 'ホルミナ: 1 件すべて成功しました'\n"), small());
+    EXPECT_EQ(LastRunTotals((dir / "plan.bat").string()), std::nullopt);
+}
+
+TEST_F(EntryRunTest, ASecondNightCopiesWhatChanged)
+{
+    const std::string src = folderWith("src", 3);
+    const std::string plan = windowPlan({{src, root + "/copy"}});
+    ASSERT_EQ(runEntries(plan).result, 0u);
+    const fs::path changed = fs::path(src) / "d0" / "file-1.txt";
+    testsupport::WriteFile(changed.string(), "changed on the second day");
+    fs::last_write_time(changed, fs::last_write_time(changed) + std::chrono::hours(1));
+    const fs::path added = fs::path(src) / "d0" / "new.txt";
+    testsupport::WriteFile(added.string(), "new");
+    EXPECT_EQ(runEntries(plan).result, 0u);
+    EXPECT_EQ(testsupport::FileBytes(root + "/copy/d0/file-1.txt"), "changed on the second day");
+    EXPECT_EQ(testsupport::FileBytes(root + "/copy/d0/new.txt"), "new");
+    EXPECT_TRUE(notifier.notices.empty());
+}
+
+TEST_F(ScheduledRunTest, APlanOfOtherLinesRunsAsOneFileAndSaysSo)
+{
+    // What each XCOPY prints is judged afresh where cmd shows the next one:
+    // two commands that print the same 100 KiB are no loop.
+    std::string body = "i=0\n";
+    for (const char* copy : {"1", "2"})
+        body += std::string("echo 'C:\\plans>XCOPY \"C:\\src\" \"D:\\copy") + copy +
+                "\" /D'\nwhile [ $i -lt 2000 ]; do echo \"C:\\src\\some\\long\\folder\\name\\file$i.txt\"; "
+                "i=$((i+1)); done\ni=0\n";
+    RunLimits limits = small();
+    limits.repeatBytes = 64 << 10;
+    const RunReport report = run(plan(body), limits);
+    EXPECT_EQ(report.end, ScheduledRunEnd::Exited);
+    EXPECT_FALSE(report.entryByEntry);
+    EXPECT_NE(log().find(sjis("最後のコマンドの終了コードだけです")), std::string::npos);
+}
+
+TEST_F(ScheduledRunTest, TheLogOfTheUsersIsNeverOpenedWhateverElseIsWrong)
+{
+    // A plan that is gone, one that asks: refused for that reason too, and
+    // still the user's file under the log's name stays as it is, also
+    // through a link to it.
+    const std::string mine = (dir / "mine.txt").string();
+    testsupport::WriteFile(mine, "notes of my own\n");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"the plan deleted after 予約", [&] { fs::remove(dir / "plan.bat"); }},
+        {"a /P added by hand", [&] { plan("XCOPY \"a\" \"b\" /P\r\n"); }},
+    };
+    for (const bool link : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (link ? ", the log a link" : ""));
+            fs::remove(dir / "plan.log");
+            if (link)
+                fs::create_symlink(mine, dir / "plan.log");
+            else
+                testsupport::WriteFile((dir / "plan.log").string(), "notes of my own\n");
+            c.make();
+            Notices notices;
+            const RunReport report = RunScheduledPlan((dir / "plan.bat").string(), small(), &notices);
+            ASSERT_EQ(notices.notices.size(), 1u) << "a run refused reaches the user too";
+            EXPECT_EQ(notices.notices[0].openOnClick, root) << "the folder, not the user's file";
+            EXPECT_EQ(report.end, ScheduledRunEnd::Refused);
+            EXPECT_EQ(report.result, kScheduledRunNotStarted);
+            EXPECT_FALSE(report.logWritten);
+            EXPECT_EQ(log(), "notes of my own\n");
+            EXPECT_EQ(testsupport::FileBytes(mine), "notes of my own\n");
+        }
+    }
+}
+
+TEST_F(ScheduledRunTest, TheCapIsKeptToTheCharacterAndTheByte)
+{
+    RunLimits limits = small();
+    limits.logCapBytes = 8 << 10;
+    const std::size_t room = limits.logCapBytes - std::min(kScheduleLogTailBytes, limits.logCapBytes / 2);
+    // "あ" in code page 932 is two bytes: with an odd number of bytes before
+    // it, the cap falls inside one of them.
+    for (const char* first : {"x", "xy"}) {
+        SCOPED_TRACE(first);
+        run(plan(std::string("printf '") + first + "'\nwhile :; do printf '\\202\\240'; done\n"), limits);
+        const std::string text = log();
+        const std::size_t cut = text.find("\r\n" + sjis("ホルミナ: ログが"));
+        ASSERT_NE(cut, std::string::npos) << "the note of what was left out";
+        // Every byte before the note reads as whole characters.
+        EXPECT_TRUE(platform::DecodeCp932(text.substr(0, cut)).ok);
+        EXPECT_LE(text.size(), limits.logCapBytes);
+        EXPECT_LE(cut, room);
+    }
+}
+
+TEST_F(ScheduledRunTest, OutputThatEndsExactlyAtTheCapStillGetsItsNote)
+{
+    RunLimits limits = small();
+    limits.logCapBytes = 8 << 10;
+    limits.timeLimit = 5s;
+    // The first line of the log, then output to the last byte the log takes,
+    // then more in a later write.
+    const std::size_t room = limits.logCapBytes - std::min(kScheduleLogTailBytes, limits.logCapBytes / 2);
+    const std::string path = plan("");
+    RunScheduledPlan(path, limits);
+    const std::string headLine = log().substr(0, log().find("\r\n") + 2);
+    const std::size_t fill = room - headLine.size();
+    testsupport::WriteFile(
+        path, "head -c " + std::to_string(fill) + " /dev/zero | tr '\\0' x\nsleep 0.5\necho more\n");
+    const RunReport report = run(path, limits);
+    EXPECT_EQ(report.end, ScheduledRunEnd::Exited);
+    EXPECT_NE(log().find(sjis("ここから先の出力はログに書いていません")), std::string::npos) << log().size();
+}
+
+TEST_F(ScheduledRunTest, ALogThatCannotBeWrittenWholeIsAFailure)
+{
+    // A full disk, as the process's file size limit makes it: writes past it
+    // fail (EFBIG once SIGXFSZ is ignored).
+    const std::string path =
+        plan("i=0\nwhile [ $i -lt 300 ]; do echo \"line $i of a run's output\"; i=$((i+1)); done\n");
+    struct sigaction ignore {
+    }, old{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &old);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small_{2000, saved.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &small_);
+    const RunReport report = run(path, small());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::sigaction(SIGXFSZ, &old, nullptr);
+    EXPECT_FALSE(report.logComplete);
+    EXPECT_EQ(report.result, kScheduledRunLogIncomplete);
 }
 
 TEST(ScheduledRunFromCommandLine, OnlyTheRunSwitchRuns)

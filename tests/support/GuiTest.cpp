@@ -11,15 +11,18 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QTest>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -73,6 +76,29 @@ void AppTest::SetUp()
     testsupport::EmptyFolder(testsupport::FromPathText(desktop));
 
     StartProgram();
+
+    // Boxes run their own event loop, which the timer's ticks still reach.
+    unanswered_.setInterval(250);
+    QObject::connect(
+        &unanswered_, &QTimer::timeout,
+        [since = std::make_shared<QElapsedTimer>(), shown = std::make_shared<QPointer<QMessageBox>>()] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) {
+                *shown = nullptr;
+                return;
+            }
+            if (*shown != box) {
+                *shown = box;
+                since->start();
+                return;
+            }
+            if (since->elapsed() < kUnansweredBoxMilliseconds)
+                return;
+            ADD_FAILURE() << "a box that nobody answers: " << box->text().toStdString();
+            *shown = nullptr;
+            box->reject();
+        });
+    unanswered_.start();
 }
 
 void AppTest::StartProgram()

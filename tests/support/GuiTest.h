@@ -74,6 +74,10 @@ private:
     std::vector<SeenBox> boxes_;
 };
 
+// A box that nobody answers would hold its test until the whole run's limit
+// ends it: after this long, the box fails the test and is closed.
+inline constexpr int kUnansweredBoxMilliseconds = 10000;
+
 // The window set as the program starts it, on an empty desktop per test.
 class AppTest : public ::testing::Test {
 protected:
@@ -85,6 +89,9 @@ protected:
     void EndProgram();
     std::string home;     // a scratch folder of this process, emptied per test
     std::string desktop;  // the desktop folder as the program finds it
+
+private:
+    QTimer unanswered_;
 };
 
 // Shows the main window and waits until it is the active window, as the user

@@ -6,6 +6,7 @@
 // so that cmd starts a few times, not hundreds.
 
 #include "errors/Errors.h"
+#include "platform/Platform.h"
 #include "script/CopyOptions.h"
 #include "script/PathCharacters.h"
 #include "script/Schedule.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 using namespace testsupport;
 using roundtrip::Outcome;
@@ -347,6 +349,8 @@ TEST_F(RoundTrip, EveryPairIsCopiedExactlyOrRefusedWithItsMessage)
             trouble = std::string("作成 failed: ") + e.what();
         }
         CmdRun cmd;
+        // Scheduled: the lines (from 1) of the entries that the run judged failed.
+        std::set<std::size_t> judgedFailed;
         if (trouble.empty()) {
             if (std::getenv("HORUMINA_ROUND_TRIP_SCHEDULED")) {
                 // The same batch files run as a task runs them: through the
@@ -356,6 +360,10 @@ TEST_F(RoundTrip, EveryPairIsCopiedExactlyOrRefusedWithItsMessage)
                 cmd.finished = action.finished;
                 cmd.exitCode = action.exitCode;
                 cmd.output = action.problem + FileBytes(horumina::ScheduleLogPath(script));
+                const std::string mark = horumina::platform::EncodeCp932("ホルミナ: 失敗 ").bytes;
+                for (std::size_t at = cmd.output.find(mark); at != std::string::npos;
+                     at = cmd.output.find(mark, at + 1))
+                    judgedFailed.insert(std::strtoul(cmd.output.c_str() + at + mark.size(), nullptr, 10));
             } else {
                 cmd = RunBatchFile(root, name + ".bat", 45000);
             }
@@ -364,13 +372,20 @@ TEST_F(RoundTrip, EveryPairIsCopiedExactlyOrRefusedWithItsMessage)
                     "cmd did not finish; the end of what it printed:\n" +
                     cmd.output.substr(cmd.output.size() - std::min<std::size_t>(cmd.output.size(), 2000));
         }
-        for (const Pair* pair : run) {
+        for (std::size_t line = 1; line <= run.size(); ++line) {
+            const Pair* pair = run[line - 1];
             if (!trouble.empty()) {
                 mismatch(*pair, trouble);
                 continue;
             }
             const std::vector<std::string> differences =
                 roundtrip::CompareTrees(pair->expected, Arrived(*pair));
+            // The run's own verdict on each entry agrees with what arrived.
+            if (judgedFailed.contains(line) != !differences.empty()) {
+                mismatch(*pair, differences.empty() ? "copied, yet the scheduled run says the entry failed"
+                                                    : "not copied, yet the scheduled run says it succeeded");
+                continue;
+            }
             if (differences.empty()) {
                 ++figures[pair->kind].copied;
                 continue;

@@ -18,6 +18,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -272,6 +273,149 @@ TEST_F(TaskScheduler, FailuresCarryTheSystemsMessage)
     EXPECT_FALSE(task.found);
     EXPECT_FALSE(horumina::platform::DeleteTask(folder, "x", failure));
     EXPECT_EQ(failure.code, kPathNotFound) << "the folder itself is gone: " << failure.message;
+}
+
+// 予約 from one spelling and 解除 from another meet the same task: the name
+// comes from the file itself.
+TEST_F(TaskScheduler, EverySpellingOfOneFileIsOneTask)
+{
+    const auto scheduler = horumina::SystemTaskScheduler();
+    ASSERT_EQ(CreateDirectoryW(Wide(At("長いフォルダの名前")).c_str(), nullptr), TRUE);
+    const std::string path = plan("長いフォルダの名前\\毎晩のバックアップ.bat");
+    wchar_t shortPath[MAX_PATH] = {};
+    ASSERT_GT(GetShortPathNameW(Wide(path).c_str(), shortPath, MAX_PATH), 0u);
+    const std::string shortName = Utf8(shortPath);
+    ASSERT_NE(shortName, path) << "no short name to spell it with";
+    std::string upper = path;
+    for (char& c : upper)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    std::string slashed = path;
+    for (char& c : slashed)
+        c = c == '\\' ? '/' : c;
+    wchar_t current[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, current);
+    ASSERT_TRUE(SetCurrentDirectoryW(Wide(At("長いフォルダの名前")).c_str()));
+    const std::string spellings[] = {
+        shortName,
+        "\\\\?\\" + path,
+        path + ".",
+        ".\\毎晩のバックアップ.bat",
+        At("長いフォルダの名前\\..\\長いフォルダの名前\\毎晩のバックアップ.bat"),
+        upper,
+        slashed,
+    };
+    scheduler->Register(path, daily(22, 0));
+    for (const std::string& spelling : spellings) {
+        SCOPED_TRACE(spelling);
+        EXPECT_EQ(horumina::platform::OwnPath(spelling), path);
+        EXPECT_TRUE(scheduler->Find(spelling).registered);
+    }
+    scheduler->Remove(shortName);
+    SetCurrentDirectoryW(current);
+    EXPECT_FALSE(scheduler->Find(path).registered) << "解除 from the short name left the task";
+    // A file not there yet: its folder's long name, its own name as given.
+    EXPECT_EQ(
+        horumina::platform::OwnPath(Utf8(shortPath).substr(0, shortName.find_last_of('\\')) + "\\new.bat"),
+        At("長いフォルダの名前\\new.bat"));
+}
+
+// What the Task Scheduler of Windows would refuse or read otherwise is
+// refused first, with a message, and nothing is registered.
+TEST_F(TaskScheduler, WhatWouldBeReadAsAnotherIsNeverRegistered)
+{
+    const auto scheduler = horumina::SystemTaskScheduler();
+    std::string longFolder = root;
+    while (horumina::Utf16Length(longFolder) <= horumina::kTaskPathLimit) {
+        const std::size_t more =
+            std::min<std::size_t>(100, horumina::kTaskPathLimit + 1 - horumina::Utf16Length(longFolder));
+        longFolder += '\\';
+        longFolder.append(more, 'f');
+        ASSERT_TRUE(CreateDirectoryW(Wide("\\\\?\\" + longFolder).c_str(), nullptr)) << longFolder;
+    }
+    struct Row {
+        const char* what;
+        std::string folder;  // below the test's folder
+        std::string text;
+        const char* said;
+    };
+    const Row rows[] = {
+        {"cmd's %ERRORLEVEL%", "e%ERRORLEVEL%", "XCOPY \"C:\\a\" \"C:\\b\"\r\n", "%ERRORLEVEL%"},
+        {"cmd's %CD%", "%cd%", "XCOPY \"C:\\a\" \"C:\\b\"\r\n", "%cd%"},
+        {"a hidden variable", "%=ExitCode%", "XCOPY \"C:\\a\" \"C:\\b\"\r\n", "%=ExitCode%"},
+        {"/P written by hand behind CALL", "p", "call xcopy \"C:\\a\" \"C:\\b\" /p>>out.txt\r\n", "(/P)"},
+        {"/P behind IF", "p", "if exist C:\\a xcopy C:\\a C:\\b /s/p\r\n", "(/P)"},
+        {"a folder past 260 characters", longFolder.substr(root.size() + 1), "XCOPY \"C:\\a\" \"C:\\b\"\r\n",
+         "260 文字"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string folder = At(row.folder);
+        CreateDirectoryW(Wide("\\\\?\\" + folder).c_str(), nullptr);
+        const std::string path = folder + "\\plan.bat";
+        horumina::WriteScriptFile(path, row.text);
+        const std::string text =
+            ErrorText<horumina::ESchedulePlanError>([&] { scheduler->Register(path, daily(22, 0)); });
+        std::printf("%s: %s\n", row.what, text.c_str());
+        EXPECT_NE(text.find(row.said), std::string::npos) << text;
+        EXPECT_FALSE(scheduler->Find(path).registered);
+    }
+}
+
+TEST_F(TaskScheduler, NamesWithBlanksAtTheirEndsAreTasksOfTheirOwn)
+{
+    const auto scheduler = horumina::SystemTaskScheduler();
+    for (const char* name : {".bat", " backup.bat", "backup .bat"}) {
+        SCOPED_TRACE(std::string("\"") + name + "\"");
+        const std::string path = plan(name);
+        const std::string own = horumina::platform::OwnPath(path);
+        const std::string task = horumina::TaskName(own, horumina::platform::PathIdentity(own));
+        EXPECT_NE(task.front(), ' ');
+        EXPECT_NE(task.back(), ' ');
+        scheduler->Register(path, daily(22, 0));
+        horumina::platform::StoredTask stored;
+        horumina::platform::TaskSchedulerFailure failure;
+        EXPECT_TRUE(horumina::platform::FindTask(horumina::kTaskFolderName, task, stored, failure))
+            << failure.message;
+        EXPECT_TRUE(stored.found) << task;
+        scheduler->Remove(path);
+        EXPECT_FALSE(scheduler->Find(path).registered);
+    }
+}
+
+// The task runs as the account of the process's token, whatever the
+// environment it inherited says.
+TEST_F(TaskScheduler, TheUserIsTheAccountOfTheProcess)
+{
+    const std::string user = horumina::platform::SignedInUser();
+    std::printf("signed in: %s\n", user.c_str());
+    ASSERT_FALSE(user.empty());
+    EXPECT_NE(user.find('\\'), std::string::npos) << "no domain: " << user;
+    wchar_t domain[256] = {};
+    const DWORD kept = GetEnvironmentVariableW(L"USERDOMAIN", domain, 256);
+    SetEnvironmentVariableW(L"USERDOMAIN", L"ELSEWHERE");
+    const std::string asElsewhere = horumina::platform::SignedInUser();
+    SetEnvironmentVariableW(L"USERDOMAIN", nullptr);
+    const std::string asNowhere = horumina::platform::SignedInUser();
+    SetEnvironmentVariableW(L"USERDOMAIN", kept > 0 && kept < 256 ? domain : nullptr);
+    EXPECT_EQ(asElsewhere, user);
+    EXPECT_EQ(asNowhere, user);
+}
+
+// A registration that the scheduler takes with a warning is no success: the
+// trigger that will not start the task is told with the system's message.
+TEST_F(TaskScheduler, ASuccessWithAWarningIsToldAsSuch)
+{
+    constexpr std::uint32_t kSomeTriggersFailed = 0x0004131B;
+    horumina::platform::TaskSchedulerFailure failure;
+    EXPECT_TRUE(horumina::platform::TaskSchedulerSucceeded(0, failure));
+    EXPECT_FALSE(horumina::platform::TaskSchedulerSucceeded(kSomeTriggersFailed, failure));
+    EXPECT_EQ(failure.code, kSomeTriggersFailed);
+    const std::string text = EScheduleError(failure.code, failure.message).what();
+    std::printf("some triggers failed: %s\n", text.c_str());
+    EXPECT_TRUE(text.starts_with("タスクは登録しましたが")) << text;
+    EXPECT_NE(text.find("0x0004131B"), std::string::npos) << text;
+    EXPECT_FALSE(horumina::platform::TaskSchedulerSucceeded(kServiceNotRunning, failure));
+    EXPECT_EQ(failure.code, kServiceNotRunning);
 }
 
 // Run by CTest in a prefix of its own, whose service nobody starts: wine's

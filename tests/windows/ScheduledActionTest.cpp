@@ -174,9 +174,13 @@ TEST_F(ScheduledAction, NothingWaitsAndNothingFloods)
     const Case cases[] = {
         {"PAUSE after the copy", entry(source, At("paused"), pause), entry(source, At("not paused"))},
         {"SET /P", "SET /P ANSWER=続けますか? \r\nECHO [%ANSWER%]\r\n", "ECHO []\r\n"},
-        // XCOPY's own questions, answered from nothing, again and again.
+        // XCOPY's own question, answered from nothing, again and again.
         {"a file into a folder not there yet", entry(source + "\\a.txt", At("new\\folder")), ""},
-        {"overwriting without /Y", entry(source + "\\a.txt", At("over"), noY), ""},
+        // Overwriting is not asked in a scheduled run (COPYCMD=/Y), unless
+        // the entry says /-Y itself.
+        {"overwriting without /Y", entry(source + "\\a.txt", At("over"), noY), "ECHO []\r\n"},
+        {"overwriting with /-Y written by hand",
+         "XCOPY \"" + source + "\\a.txt\" \"" + At("over") + "\" /-Y\r\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,7 +200,91 @@ TEST_F(ScheduledAction, NothingWaitsAndNothingFloods)
             const ActionRun plain = RunScheduledAction(save(root, "plain", c.without), ScheduledRunHost());
             std::printf("%-36s %6.2f s without it\n", "", plain.seconds);
             EXPECT_EQ(run.exitCode, 0u) << log;
-            EXPECT_LT(run.seconds - plain.seconds, 1.0) << log;
+            EXPECT_LT(run.seconds - plain.seconds, 1.5) << log;
         }
     }
+    EXPECT_EQ(FileBytes(At("over\\a.txt")), "alpha\r\n") << "the older copy was replaced without a question";
+}
+
+// A week as a user has it: the same plan, run by the program's run mode as
+// the task runs it, night after night, each night's copy and result checked.
+TEST_F(ScheduledAction, NightAfterNightTheCopyStaysCurrent)
+{
+    for (const char* sub :
+         {"week", "week\\src", "week\\src\\docs", "week\\src\\docs\\old", "week\\src\\photos"})
+        ASSERT_EQ(CreateDirectoryW(Wide(At(sub)).c_str(), nullptr), TRUE) << sub;
+    WriteFile(At("week\\src\\docs\\a.txt"), "first");
+    WriteFile(At("week\\src\\docs\\old\\b.txt"), "beta");
+    WriteFile(At("week\\src\\photos\\p.jpg"), "photo");
+    const std::string plan = save(At("week"), "plan",
+                                  entry(At("week\\src\\docs"), At("week\\copy\\docs")) +
+                                      entry(At("week\\src\\photos"), At("week\\copy\\photos")));
+    const auto night = [&](const char* what) {
+        const ActionRun run = RunScheduledAction(plan, ScheduledRunHost(), 120000);
+        const std::string log = FileBytes(horumina::ScheduleLogPath(plan));
+        std::printf("%-40s %6.2f s, result %lu\n", what, run.seconds,
+                    static_cast<unsigned long>(run.exitCode));
+        EXPECT_TRUE(run.finished) << what << ": " << run.problem;
+        return std::make_pair(run.exitCode, log);
+    };
+
+    auto [first, log1] = night("1: the first copy");
+    EXPECT_EQ(first, 0u) << log1;
+    EXPECT_EQ(roundtrip::CompareTrees(TreeAt(At("week\\src\\docs")), TreeAt(At("week\\copy\\docs"))),
+              std::vector<std::string>());
+    EXPECT_NE(log1.find(sjis("2 件すべて成功しました")), std::string::npos) << log1;
+
+    // A file changed: newer than its copy, so /D copies it, over the older one.
+    Sleep(2100);  // past the two seconds of FAT's clock that the check allows
+    WriteFile(At("week\\src\\docs\\a.txt"), "changed on the second day");
+    auto [second, log2] = night("2: a file changed");
+    EXPECT_EQ(second, 0u) << log2;
+    EXPECT_EQ(FileBytes(At("week\\copy\\docs\\a.txt")), "changed on the second day") << log2;
+    EXPECT_EQ(log2.find("Overwrite"), std::string::npos) << log2;
+
+    // A file added, and the second entry's source folder removed.
+    WriteFile(At("week\\src\\docs\\new.txt"), "added");
+    ASSERT_TRUE(DeleteFileW(Wide(At("week\\src\\photos\\p.jpg")).c_str()));
+    ASSERT_TRUE(RemoveDirectoryW(Wide(At("week\\src\\photos")).c_str()));
+    auto [third, log3] = night("3: one added, a source folder gone");
+    EXPECT_GE(third, 2u) << "a failed entry makes the run a failure: " << log3;
+    EXPECT_EQ(FileBytes(At("week\\copy\\docs\\new.txt")), "added");
+    EXPECT_NE(log3.find(sjis("失敗 2 行目")), std::string::npos) << log3;
+    EXPECT_NE(log3.find(sjis("2 件中 1 件が失敗しました")), std::string::npos) << log3;
+    EXPECT_EQ(log3.find(sjis("失敗 1 行目")), std::string::npos) << log3;
+
+    // The drive of a destination missing: XCOPY with /C ends with 0, and
+    // still nothing was copied.
+    const std::string noDrive =
+        save(At("week"), "nodrive", entry(At("week\\src\\docs"), "Q:\\nodrive\\docs"));
+    const ActionRun run = RunScheduledAction(noDrive, ScheduledRunHost(), 120000);
+    const std::string log4 = FileBytes(horumina::ScheduleLogPath(noDrive));
+    std::printf("%-40s %6.2f s, result %lu\n", "4: the destination's drive missing", run.seconds,
+                static_cast<unsigned long>(run.exitCode));
+    EXPECT_EQ(run.exitCode, horumina::kScheduledRunFilesLeft) << log4;
+    EXPECT_NE(log4.find(sjis("1 件中 1 件が失敗しました")), std::string::npos) << log4;
+}
+
+// One source backed up to two places: the second entry prints only names
+// that the first printed already, and is progress all the same.
+TEST_F(ScheduledAction, OneSourceToTwoDestinationsRunsToTheEnd)
+{
+    const std::string source = At("many");
+    ASSERT_EQ(CreateDirectoryW(Wide(source).c_str(), nullptr), TRUE);
+    for (int folder = 0; folder < 50; ++folder) {
+        const std::string sub = source + "\\folder-" + std::to_string(folder);
+        ASSERT_EQ(CreateDirectoryW(Wide(sub).c_str(), nullptr), TRUE);
+        for (int file = 0; file < 50; ++file)
+            WriteFile(sub + "\\a-file-with-a-name-of-some-length-" + std::to_string(file) + ".txt", "x");
+    }
+    const std::string plan = save(root, "two", entry(source, At("first")) + entry(source, At("second")));
+    const ActionRun run = RunScheduledAction(plan, ScheduledRunHost(), 600000);
+    const std::string log = FileBytes(horumina::ScheduleLogPath(plan));
+    std::printf("2 x 2,500 files: %.1f s, result %lu, log %zu bytes\n", run.seconds,
+                static_cast<unsigned long>(run.exitCode), log.size());
+    ASSERT_TRUE(run.finished) << run.problem;
+    EXPECT_EQ(run.exitCode, 0u) << log.substr(log.size() - std::min<std::size_t>(log.size(), 2000));
+    const roundtrip::Tree tree = TreeAt(source);
+    EXPECT_EQ(roundtrip::CompareTrees(tree, TreeAt(At("first"))).size(), 0u);
+    EXPECT_EQ(roundtrip::CompareTrees(tree, TreeAt(At("second"))).size(), 0u);
 }

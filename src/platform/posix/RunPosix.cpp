@@ -13,8 +13,12 @@
 #include <unistd.h>
 #include <cerrno>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+
+extern char** environ;
 
 namespace horumina::platform {
 
@@ -140,6 +144,23 @@ std::unique_ptr<WatchedProcess> StartWatchedProcess(const WatchedCommand& comman
         argv.push_back(a.data());
     argv.push_back(nullptr);
     const std::string folder = command.workingFolder.empty() ? std::string() : osPath(command.workingFolder);
+    // The child's environment is made here: between fork and exec only what
+    // is safe in a child of a threaded process may run.
+    std::vector<std::string> variables;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string_view variable(*entry);
+        const std::string_view name = variable.substr(0, variable.find('='));
+        const bool replaced = std::any_of(command.environment.begin(), command.environment.end(),
+                                          [&](const auto& set) { return set.first == name; });
+        if (!replaced)
+            variables.emplace_back(variable);
+    }
+    for (const auto& [name, value] : command.environment)
+        variables.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& v : variables)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
     // A pipe of its own reports a failed exec: the child writes its errno.
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
@@ -157,7 +178,7 @@ std::unique_ptr<WatchedProcess> StartWatchedProcess(const WatchedCommand& comman
             (!folder.empty() && ::chdir(folder.c_str()) != 0))
             failed = errno;
         if (!failed) {
-            ::execv(command.program.c_str(), argv.data());
+            ::execve(command.program.c_str(), argv.data(), envp.data());
             failed = errno;
         }
         (void)!::write(report[1], &failed, sizeof failed);
@@ -199,6 +220,31 @@ std::unique_ptr<OutputFile> ReplaceWithOutputFile(const std::string& path)
         return nullptr;
     }
     return std::make_unique<PosixOutputFile>(fd);
+}
+
+std::optional<std::string> WriteTemporaryFile(std::string_view suffix, std::string_view bytes, int& error)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/horumina-XXXXXX" + std::string(suffix);
+    // mkstemps: a new name, opened O_EXCL with mode 0600, so nothing of another's is written through.
+    const int fd = ::mkstemps(path.data(), static_cast<int>(suffix.size()));
+    if (fd < 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    PosixOutputFile file(fd);
+    if (!file.Write(bytes)) {
+        error = errno ? errno : EIO;
+        ::unlink(path.c_str());
+        return std::nullopt;
+    }
+    error = 0;
+    return path;
+}
+
+bool RemoveFile(const std::string& path)
+{
+    return ::unlink(osPath(path).c_str()) == 0;
 }
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv)

@@ -15,6 +15,11 @@ std::string ProgramPath()
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
+std::string OwnPath(const std::string& path)
+{
+    return path;
+}
+
 std::string PathIdentity(const std::string& path)
 {
     return path;
@@ -32,6 +37,13 @@ bool none(TaskSchedulerFailure& failure)
     return false;
 }
 }  // namespace
+
+bool TaskSchedulerSucceeded(std::uint32_t result, TaskSchedulerFailure& failure)
+{
+    failure = {};
+    failure.code = result;
+    return result == 0;
+}
 
 bool FindTask(std::string_view, std::string_view, StoredTask&, TaskSchedulerFailure& failure)
 {

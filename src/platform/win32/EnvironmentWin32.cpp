@@ -17,4 +17,24 @@ bool IsEnvironmentVariable(std::string_view name)
     return GetEnvironmentVariableW(Widen(name).c_str(), nullptr, 0) > 0;
 }
 
+std::optional<std::string> EnvironmentValue(std::string_view name)
+{
+    if (!IsEnvironmentVariable(name))
+        return std::nullopt;
+    const std::wstring wide = Widen(name);
+    // The value may change between the two calls: asked until it fits.
+    for (DWORD size = 256;;) {
+        std::wstring value(size, L'\0');
+        SetLastError(0);
+        const DWORD n = GetEnvironmentVariableW(wide.c_str(), value.data(), size);
+        if (n == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND)
+            return std::nullopt;
+        if (n < size) {
+            value.resize(n);
+            return Narrow(value);
+        }
+        size = n;
+    }
+}
+
 }  // namespace horumina::platform

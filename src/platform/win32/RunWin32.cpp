@@ -11,6 +11,10 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace horumina::platform {
 
@@ -141,6 +145,39 @@ private:
     Handle file_;
 };
 
+// This process's environment with `set` over it, as CreateProcessW takes
+// it; empty when nothing is set (the child then inherits it as it is).
+std::wstring environmentBlock(const std::vector<std::pair<std::string, std::string>>& set)
+{
+    if (set.empty())
+        return {};
+    std::vector<std::wstring> variables;
+    if (wchar_t* strings = GetEnvironmentStringsW()) {
+        for (const wchar_t* at = strings; *at; at += wcslen(at) + 1) {
+            const std::wstring_view variable(at);
+            // Names compare without case; "=C:" and its kind (a drive's current
+            // folder) begin with "=" and are kept.
+            const std::size_t equals = variable.find(L'=', 1);
+            const std::wstring_view name = variable.substr(0, equals);
+            const bool replaced = std::any_of(set.begin(), set.end(), [&](const auto& v) {
+                const std::wstring other = Widen(v.first);
+                return CompareStringOrdinal(name.data(), static_cast<int>(name.size()), other.data(),
+                                            static_cast<int>(other.size()), TRUE) == CSTR_EQUAL;
+            });
+            if (!replaced)
+                variables.emplace_back(variable);
+        }
+        FreeEnvironmentStringsW(strings);
+    }
+    for (const auto& [name, value] : set)
+        variables.push_back(Widen(name) + L"=" + Widen(value));
+    std::wstring block;
+    for (const std::wstring& v : variables)
+        block += v + L'\0';
+    block += L'\0';
+    return block;
+}
+
 }  // namespace
 
 WatchedCommand BatchFileCommand(const std::string& scriptPath)
@@ -191,10 +228,12 @@ std::unique_ptr<WatchedProcess> StartWatchedProcess(const WatchedCommand& comman
     std::wstring commandLine = Widen(command.commandLine);
     const std::wstring folder =
         command.workingFolder.empty() ? std::wstring() : osPath(command.workingFolder);
+    std::wstring environment = environmentBlock(command.environment);
     PROCESS_INFORMATION info{};
     // Suspended until it is in the job, so that nothing it starts escapes.
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                        CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, nullptr,
+                        CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT,
+                        environment.empty() ? nullptr : environment.data(),
                         folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
         error = static_cast<int>(GetLastError());
         return nullptr;
@@ -220,6 +259,50 @@ std::unique_ptr<OutputFile> ReplaceWithOutputFile(const std::string& path)
     if (!file.get() || GetFileType(file.get()) != FILE_TYPE_DISK)
         return nullptr;
     return std::make_unique<Win32OutputFile>(file.release());
+}
+
+std::optional<std::string> WriteTemporaryFile(std::string_view suffix, std::string_view bytes, int& error)
+{
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, folder);
+    if (n == 0 || n > MAX_PATH) {
+        error = static_cast<int>(GetLastError());
+        return std::nullopt;
+    }
+    static LONG counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring path = std::wstring(folder, n) + L"horumina-" +
+                                  std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                  std::to_wstring(InterlockedIncrement(&counter)) + L"-" +
+                                  std::to_wstring(GetTickCount()) + Widen(suffix);
+        // CREATE_NEW: a name that is taken (by anyone) is never written through.
+        Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr));
+        if (!file.get()) {
+            error = static_cast<int>(GetLastError());
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+                continue;
+            return std::nullopt;
+        }
+        bool written;
+        {
+            Win32OutputFile out(file.release());
+            written = out.Write(bytes);
+            error = written ? 0 : static_cast<int>(GetLastError());
+        }
+        if (!written) {
+            DeleteFileW(path.c_str());
+            return std::nullopt;
+        }
+        error = 0;
+        return Narrow(path);
+    }
+    return std::nullopt;
+}
+
+bool RemoveFile(const std::string& path)
+{
+    return DeleteFileW(osPath(path).c_str()) != 0;
 }
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv)
