@@ -144,7 +144,7 @@ TEST_F(ScheduledRunTest, TheProgramsLinesStartLinesOfTheirOwn)
     run(plan("i=0\nwhile [ $i -lt 200000 ]; do printf 'D:\\\\data\\\\file%d.txt ' $i; i=$((i+1)); done\n"),
         limits);
     std::string text = log();
-    const std::size_t cut = text.find(sjis("ホルミナ: ログが 4 MiB に達したため"));
+    const std::size_t cut = text.find(sjis("ホルミナ: ログが 4 MB に達したため"));
     ASSERT_NE(cut, std::string::npos) << text.substr(text.size() - std::min<std::size_t>(text.size(), 400));
     EXPECT_EQ(text.substr(cut - 2, 2), "\r\n");
 
@@ -173,6 +173,8 @@ TEST(ScheduledRunResult, TheCodesTheUserIsTold)
 {
     EXPECT_EQ(kScheduledRunStopped, 254u);
     EXPECT_EQ(kScheduledRunNotStarted, 255u);
+    EXPECT_EQ(kScheduledRunFilesLeft, 253u);
+    EXPECT_EQ(kScheduledRunLogIncomplete, 252u);
 }
 
 TEST_F(ScheduledRunTest, SilenceIsNoFaultButTheTimeLimitIs)
