@@ -35,7 +35,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
 
 }  // namespace
 
-TForm4::TForm4() : TForm(QStringLiteral("予約 - 自動で実行する"), QSize(480, 440))
+TForm4::TForm4() : TForm(QStringLiteral("予約 - 自動で実行する"), QSize(480, 458))
 {
     setObjectName(QStringLiteral("Form4"));
 
@@ -46,7 +46,7 @@ TForm4::TForm4() : TForm(QStringLiteral("予約 - 自動で実行する"), QSize
     SetFieldColour(Edit1);
     Edit1->setAccessibleName(QStringLiteral("予約するバッチファイル"));
 
-    GroupBox1 = Place(new QGroupBox(QStringLiteral("いつ実行するか"), this), "GroupBox1", 12, 52, 456, 144);
+    GroupBox1 = Place(new QGroupBox(QStringLiteral("いつ実行するか"), this), "GroupBox1", 12, 52, 456, 162);
     RadioButton1 = Place(new QRadioButton(QStringLiteral("しない(&N)"), GroupBox1), "RadioButton1", 12, 18, 84, 20);
     RadioButton2 = Place(new QRadioButton(QStringLiteral("毎日(&D)"), GroupBox1), "RadioButton2", 100, 18, 84, 20);
     RadioButton3 = Place(new QRadioButton(QStringLiteral("毎週(&W)"), GroupBox1), "RadioButton3", 188, 18, 84, 20);
@@ -66,8 +66,9 @@ TForm4::TForm4() : TForm(QStringLiteral("予約 - 自動で実行する"), QSize
     }
     CheckBox1 = Place(new QCheckBox(QStringLiteral("予定の時刻に実行できなかったときは、次にサインインしたときに実行する(&M)"), GroupBox1), "CheckBox1", 12, 96, 436, 20);
     CheckBox2 = Place(new QCheckBox(QStringLiteral("バッテリー駆動中も実行する(&B)"), GroupBox1), "CheckBox2", 12, 118, 436, 20);
+    Label9 = label(GroupBox1, "Label9", qt(horumina::UnattendedOverwriteNote()), 12, 140, 436, 16);
 
-    GroupBox2 = Place(new QGroupBox(QStringLiteral("タスク スケジューラでの状態"), this), "GroupBox2", 12, 204, 456, 190);
+    GroupBox2 = Place(new QGroupBox(QStringLiteral("タスク スケジューラでの状態"), this), "GroupBox2", 12, 222, 456, 190);
     Label4 = label(GroupBox2, "Label4", QStringLiteral("状態"), 12, 18, 84, 18);
     StateLabel = label(GroupBox2, "StateLabel", QString(), 100, 18, 348, 18);
     Label5 = label(GroupBox2, "Label5", QStringLiteral("次回の実行"), 12, 38, 84, 18);
@@ -83,10 +84,10 @@ TForm4::TForm4() : TForm(QStringLiteral("予約 - 自動で実行する"), QSize
     ProgramEdit->setAccessibleName(QStringLiteral("タスクが実行するプログラム"));
     ProgramNoteLabel = label(GroupBox2, "ProgramNoteLabel", QString(), 12, 140, 436, 46);
 
-    Button4 = MakeButton(this, "Button4", QStringLiteral("前回のログを開く(&L)"), 12, 404, 140, 25);
-    Button1 = MakeButton(this, "Button1", QStringLiteral("登録(&R)"), 236, 404, 72, 25);
-    Button2 = MakeButton(this, "Button2", QStringLiteral("解除(&U)"), 316, 404, 72, 25);
-    Button3 = MakeButton(this, "Button3", QStringLiteral("閉じる(&C)"), 396, 404, 72, 25);
+    Button4 = MakeButton(this, "Button4", QStringLiteral("前回のログを開く(&L)"), 12, 422, 140, 25);
+    Button1 = MakeButton(this, "Button1", QStringLiteral("登録(&R)"), 236, 422, 72, 25);
+    Button2 = MakeButton(this, "Button2", QStringLiteral("解除(&U)"), 316, 422, 72, 25);
+    Button3 = MakeButton(this, "Button3", QStringLiteral("閉じる(&C)"), 396, 422, 72, 25);
     // clang-format on
     // Long texts take two or three lines rather than run past the window.
     for (QLabel* wrapped : {LastResultLabel, ProgramNoteLabel}) {
@@ -129,6 +130,7 @@ void TForm4::Open(std::shared_ptr<horumina::TTaskScheduler> scheduler, const std
     Edit1->setText(qt(scriptPath_));
     task_.reset();
     hasLog_ = false;
+    lastTotals_.reset();
     ShowSchedule(horumina::TSchedule{});
     ShowTask();
     // Modal: the main window's folder and name must not change under a
@@ -202,7 +204,8 @@ void TForm4::ShowTask()
     else
         NextRunLabel->setText(qt(horumina::ScheduleValueText(task_ ? task_->nextRun : std::nullopt)));
     LastRunLabel->setText(qt(horumina::ScheduleValueText(task_ ? task_->lastRun : std::nullopt)));
-    LastResultLabel->setText(qt(horumina::LastResultText(task_ ? task_->lastResult : std::nullopt)));
+    LastResultLabel->setText(qt(horumina::LastResultText(task_ ? task_->lastResult : std::nullopt,
+                                                         task_ ? lastTotals_ : std::nullopt)));
     const bool registered = !task_ || task_->registered;
     ProgramEdit->setText(qt(horumina::TaskProgramText(registered, task_ ? task_->program : std::nullopt)));
     ProgramEdit->setCursorPosition(0);
@@ -219,6 +222,7 @@ void TForm4::ShowTask()
 void TForm4::ReadTask()
 {
     hasLog_ = horumina::HasScheduleLog(scriptPath_);
+    lastTotals_ = horumina::LastRunTotals(scriptPath_);
     try {
         task_ = scheduler_->Find(scriptPath_);
     } catch (...) {

@@ -59,6 +59,7 @@ public:
     QLabel* Label7;
     QLabel* LastResultLabel;
     QLabel* Label8;
+    QLabel* Label9;            // what a scheduled run does where XCOPY would ask
     QLineEdit* ProgramEdit;    // the program the task starts
     QLabel* ProgramNoteLabel;  // what a task that starts another program means
     QPushButton* Button4;
@@ -91,7 +92,8 @@ private:
     // What the scheduler last said; empty while it could not be asked.
     std::optional<horumina::TScheduledTask> task_;
     QButtonGroup* kinds_;
-    bool hasLog_ = false;  // looked for with each reading of the state
+    bool hasLog_ = false;                    // looked for with each reading of the state
+    std::optional<std::string> lastTotals_;  // of the last run's entries, from its log
 
     void ShowSchedule(const horumina::TSchedule& schedule);
     void ShowNoKind();

@@ -47,9 +47,11 @@ std::string LastResultText(std::optional<std::uint32_t> code)
     // XCOPY's exit codes, which the batch file's run ends with.
     case 0: return "正常に終わりました";
     case 1: return "コピーするファイルがありませんでした";
+    case 2: return "中断されました";
     case 4: return "ドライブやフォルダが見つからないなど、始められませんでした";
     case 5: return "書き込みに失敗しました";
     // The program's own ends of a run; its log says more.
+    case 252: return "ログを最後まで書けませんでした (ディスクがいっぱいなど)";
     case 253: return "コピーされなかったファイルがあります (ログを見てください)";
     case 254:
         return "ホルミナが実行を止めました (同じ出力を繰り返した、答えを待つ質問が出た、"
@@ -77,6 +79,21 @@ std::string LastResultText(std::optional<std::uint32_t> code)
     if (*code < 0x10000)
         return "バッチファイルが終了コード " + std::to_string(*code) + " で終わりました";
     return std::string("実行できなかったか、途中で異常終了しました (コード ") + hex + ")";
+}
+
+std::string LastResultText(std::optional<std::uint32_t> code, const std::optional<std::string>& totals)
+{
+    std::string text = LastResultText(code);
+    // Only a run of the program's own leaves totals, and it ends with a
+    // code of one byte.
+    if (code && *code <= 0xFF && totals)
+        text += " (" + *totals + ")";
+    return text;
+}
+
+std::string UnattendedOverwriteNote()
+{
+    return "予約した実行では、確認なしで上書きします (COPYCMD=/Y)";
 }
 
 std::string ScheduleValueText(const std::optional<std::string>& value)

@@ -40,6 +40,13 @@ std::string UnknownScheduleValue();
 // the program's own run or from the task scheduler; a code without words of
 // its own is named in words with its number.
 std::string LastResultText(std::optional<std::uint32_t> code);
+// The same with the totals of the last run's entries, where its log gives
+// them ("3 件中 1 件が失敗しました").
+std::string LastResultText(std::optional<std::uint32_t> code, const std::optional<std::string>& totals);
+
+// The dialog's line on what a scheduled run does where XCOPY would ask
+// whether to overwrite: nobody is there to answer.
+std::string UnattendedOverwriteNote();
 
 // A value the scheduler gives as text (次回の実行, 前回の実行), or unknown.
 std::string ScheduleValueText(const std::optional<std::string>& value);

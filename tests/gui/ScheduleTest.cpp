@@ -7,6 +7,7 @@
 #include "errors/ScheduleTexts.h"
 #include "script/Schedule.h"
 #include "script/ScheduleLog.h"
+#include "script/ScriptFile.h"
 #include "script/TrialRun.h"
 #include "support/FakeTaskScheduler.h"
 #include "support/GuiTest.h"
@@ -408,8 +409,12 @@ TEST_F(ScheduleTest, TheStateIsTheSchedulersInWordsAndUnknownWhereItGivesNone)
         {task(next, last, 0xC000013Au),
          {registered, qNext, qLast, QStringLiteral("Windows の終了かサインアウトで、実行が中断されました")}},
         // Any other code still reads as words, with its number.
-        {task(next, last, 2),
-         {registered, qNext, qLast, QStringLiteral("バッチファイルが終了コード 2 で終わりました")}},
+        {task(next, last, 2), {registered, qNext, qLast, QStringLiteral("中断されました")}},
+        {task(next, last, 252),
+         {registered, qNext, qLast,
+          QStringLiteral("ログを最後まで書けませんでした (ディスクがいっぱいなど)")}},
+        {task(next, last, 3),
+         {registered, qNext, qLast, QStringLiteral("バッチファイルが終了コード 3 で終わりました")}},
         {task(next, last, 0x800704DDu),
          {registered, qNext, qLast,
           QStringLiteral("実行できなかったか、途中で異常終了しました (コード 0x800704DD)")}},
@@ -681,6 +686,53 @@ TEST_F(ScheduleTest, TheLogButtonOpensTheLastRunsLogOnly)
         EXPECT_EQ(started, row.opens ? std::vector<std::string>{horumina::ScheduleLogPath(scriptPath)}
                                      : std::vector<std::string>{});
         started.clear();
+        press(Form4->Button3);
+    }
+}
+
+// What a run that judged each entry leaves in its log's closing lines comes
+// beside the last result; a line of the plan's own output that looks the
+// same does not. The note on overwriting is there whatever the state.
+TEST_F(ScheduleTest, TheLastResultSaysHowManyEntriesFailed)
+{
+    savePlan();
+    const auto closing = [](const std::string& totals) {
+        return horumina::ScheduleLogMarkerBytes() + " 2026/12/13 22:00:00 x\r\nXCOPY ...\r\n" +
+               horumina::ScriptFileBytes(
+                   "ホルミナ: " + totals +
+                   "\r\nホルミナ: 2026/12/13 22:01:00 に終わりました。終了コード 4\r\n");
+    };
+    struct Row {
+        const char* name;
+        std::string log;
+        std::uint32_t result;
+        QString shown;
+    };
+    const Row rows[] = {
+        {"one of three failed", closing("3 件中 1 件が失敗しました"), 4,
+         QStringLiteral(
+             "ドライブやフォルダが見つからないなど、始められませんでした (3 件中 1 件が失敗しました)")},
+        {"all succeeded", closing("2 件すべて成功しました"), 0,
+         QStringLiteral("正常に終わりました (2 件すべて成功しました)")},
+        {"files left", closing("1 件中 1 件が失敗しました"), 253,
+         QStringLiteral(
+             "コピーされなかったファイルがあります (ログを見てください) (1 件中 1 件が失敗しました)")},
+        {"a plan run as one file", closing("3 件中 x 件"), 4,
+         QStringLiteral("ドライブやフォルダが見つからないなど、始められませんでした")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeLog(row.log);
+        scheduler->task = TScheduledTask{};
+        scheduler->task.registered = true;
+        scheduler->task.lastResult = row.result;
+        ASSERT_TRUE(openDialog());
+        EXPECT_EQ(Form4->LastResultLabel->text(), row.shown);
+        EXPECT_TRUE(Form4->Label9->isVisible());
+        EXPECT_EQ(Form4->Label9->text(),
+                  QStringLiteral("予約した実行では、確認なしで上書きします (COPYCMD=/Y)"));
+        EXPECT_LE(Form4->LastResultLabel->heightForWidth(Form4->LastResultLabel->width()),
+                  Form4->LastResultLabel->height());
         press(Form4->Button3);
     }
 }
