@@ -275,48 +275,78 @@ TEST_F(TaskScheduler, FailuresCarryTheSystemsMessage)
     EXPECT_EQ(failure.code, kPathNotFound) << "the folder itself is gone: " << failure.message;
 }
 
-// 予約 from one spelling and 解除 from another meet the same task: the name
-// comes from the file itself.
-TEST_F(TaskScheduler, EverySpellingOfOneFileIsOneTask)
+// Every spelling of one file names the file itself, and so one task.
+static std::vector<std::string> Spellings(const std::string& folder, const std::string& path)
 {
-    const auto scheduler = horumina::SystemTaskScheduler();
-    ASSERT_EQ(CreateDirectoryW(Wide(At("長いフォルダの名前")).c_str(), nullptr), TRUE);
-    const std::string path = plan("長いフォルダの名前\\毎晩のバックアップ.bat");
     wchar_t shortPath[MAX_PATH] = {};
-    ASSERT_GT(GetShortPathNameW(Wide(path).c_str(), shortPath, MAX_PATH), 0u);
-    const std::string shortName = Utf8(shortPath);
-    ASSERT_NE(shortName, path) << "no short name to spell it with";
+    EXPECT_GT(GetShortPathNameW(Wide(path).c_str(), shortPath, MAX_PATH), 0u);
+    EXPECT_NE(Utf8(shortPath), path) << "no short name to spell it with";
     std::string upper = path;
     for (char& c : upper)
         c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     std::string slashed = path;
     for (char& c : slashed)
         c = c == '\\' ? '/' : c;
+    const std::string name = path.substr(path.find_last_of('\\') + 1);
+    const std::string last = folder.substr(folder.find_last_of('\\') + 1);
+    return {
+        Utf8(shortPath), "\\\\?\\" + path, path + ".", ".\\" + name, folder + "\\..\\" + last + "\\" + name,
+        upper,           slashed};
+}
+
+class TaskIdentityTest : public FreshFolderTest {
+protected:
+    void SetUp() override
+    {
+        folder = At("長いフォルダの名前");
+        ASSERT_EQ(CreateDirectoryW(Wide(folder).c_str(), nullptr), TRUE);
+        path = folder + "\\毎晩のバックアップ.bat";
+        horumina::WriteScriptFile(path,
+                                  horumina::ScriptFileBytes("XCOPY \"C:\\a\" \"C:\\b\" /D /C /S /I\r\n"));
+        GetCurrentDirectoryW(MAX_PATH, current_);
+        // ".\name" is read from the folder the program is in.
+        ASSERT_TRUE(SetCurrentDirectoryW(Wide(folder).c_str()));
+    }
+    void TearDown() override { SetCurrentDirectoryW(current_); }
+    std::string folder, path;
+
+private:
+    wchar_t current_[MAX_PATH] = {};
+};
+
+TEST_F(TaskIdentityTest, EverySpellingNamesTheFileItself)
+{
+    const std::string task = horumina::TaskName(path, horumina::platform::PathIdentity(path));
+    for (const std::string& spelling : Spellings(folder, path)) {
+        SCOPED_TRACE(spelling);
+        const std::string own = horumina::platform::OwnPath(spelling);
+        EXPECT_EQ(own, path);
+        EXPECT_EQ(horumina::TaskName(own, horumina::platform::PathIdentity(own)), task);
+    }
+    // A file not there yet: its folder's long name, its own name as given.
+    wchar_t shortFolder[MAX_PATH] = {};
+    ASSERT_GT(GetShortPathNameW(Wide(folder).c_str(), shortFolder, MAX_PATH), 0u);
+    EXPECT_EQ(horumina::platform::OwnPath(Utf8(shortFolder) + "\\new.bat"), folder + "\\new.bat");
+}
+
+// 予約 from one spelling and 解除 from another meet the same task.
+TEST_F(TaskScheduler, EverySpellingOfOneFileIsOneTask)
+{
+    const auto scheduler = horumina::SystemTaskScheduler();
+    const std::string folder = At("長いフォルダの名前");
+    ASSERT_EQ(CreateDirectoryW(Wide(folder).c_str(), nullptr), TRUE);
+    const std::string path = folder + "\\毎晩のバックアップ.bat";
+    horumina::WriteScriptFile(path, horumina::ScriptFileBytes("XCOPY \"C:\\a\" \"C:\\b\" /D /C /S /I\r\n"));
     wchar_t current[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, current);
-    ASSERT_TRUE(SetCurrentDirectoryW(Wide(At("長いフォルダの名前")).c_str()));
-    const std::string spellings[] = {
-        shortName,
-        "\\\\?\\" + path,
-        path + ".",
-        ".\\毎晩のバックアップ.bat",
-        At("長いフォルダの名前\\..\\長いフォルダの名前\\毎晩のバックアップ.bat"),
-        upper,
-        slashed,
-    };
+    ASSERT_TRUE(SetCurrentDirectoryW(Wide(folder).c_str()));
+    const std::vector<std::string> spellings = Spellings(folder, path);
     scheduler->Register(path, daily(22, 0));
-    for (const std::string& spelling : spellings) {
-        SCOPED_TRACE(spelling);
-        EXPECT_EQ(horumina::platform::OwnPath(spelling), path);
-        EXPECT_TRUE(scheduler->Find(spelling).registered);
-    }
-    scheduler->Remove(shortName);
+    for (const std::string& spelling : spellings)
+        EXPECT_TRUE(scheduler->Find(spelling).registered) << spelling;
+    scheduler->Remove(spellings.front());
     SetCurrentDirectoryW(current);
     EXPECT_FALSE(scheduler->Find(path).registered) << "解除 from the short name left the task";
-    // A file not there yet: its folder's long name, its own name as given.
-    EXPECT_EQ(
-        horumina::platform::OwnPath(Utf8(shortPath).substr(0, shortName.find_last_of('\\')) + "\\new.bat"),
-        At("長いフォルダの名前\\new.bat"));
 }
 
 // What the Task Scheduler of Windows would refuse or read otherwise is
@@ -384,7 +414,7 @@ TEST_F(TaskScheduler, NamesWithBlanksAtTheirEndsAreTasksOfTheirOwn)
 
 // The task runs as the account of the process's token, whatever the
 // environment it inherited says.
-TEST_F(TaskScheduler, TheUserIsTheAccountOfTheProcess)
+TEST(TaskIdentity, TheUserIsTheAccountOfTheProcess)
 {
     const std::string user = horumina::platform::SignedInUser();
     std::printf("signed in: %s\n", user.c_str());
@@ -403,7 +433,7 @@ TEST_F(TaskScheduler, TheUserIsTheAccountOfTheProcess)
 
 // A registration that the scheduler takes with a warning is no success: the
 // trigger that will not start the task is told with the system's message.
-TEST_F(TaskScheduler, ASuccessWithAWarningIsToldAsSuch)
+TEST(TaskIdentity, ASuccessWithAWarningIsToldAsSuch)
 {
     constexpr std::uint32_t kSomeTriggersFailed = 0x0004131B;
     horumina::platform::TaskSchedulerFailure failure;
