@@ -20,9 +20,9 @@ std::string schedulerMessage(std::uint32_t code, std::string_view systemMessage)
     // A code without the failure bit is a success that carries a warning:
     // the task is there, but may not start as set (some of its triggers
     // will not start it).
-    std::string message = code != 0 && (code & 0x80000000u) == 0
-                              ? "タスクは登録しましたが、指定したとおりには実行されないことがあります。"
-                              : "タスク スケジューラの操作に失敗しました。";
+    const bool warning = code != 0 && (code & 0x80000000u) == 0;
+    std::string message = warning ? "タスクは登録しましたが、指定したとおりには実行されないことがあります。"
+                                  : "タスク スケジューラの操作に失敗しました。";
     // The system's messages end in a full stop and a line break of their own.
     std::string text(systemMessage);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
@@ -30,7 +30,8 @@ std::string schedulerMessage(std::uint32_t code, std::string_view systemMessage)
     if (!text.empty())
         message += "\n" + text;
     if (code != 0)
-        message += (text.empty() ? "\nエラー " : " (") + hexCode(code) + (text.empty() ? "" : ")");
+        message += (text.empty() ? (warning ? "\nコード " : "\nエラー ") : " (") + hexCode(code) +
+                   (text.empty() ? "" : ")");
     return message;
 }
 
