@@ -10,7 +10,9 @@
 #include <oleauto.h>
 #include <taskschd.h>
 
+#include <cstdint>
 #include <cwchar>
+#include <vector>
 
 namespace horumina::platform {
 
@@ -379,7 +381,8 @@ std::string SignedInUser()
         return {};
     DWORD size = 0;
     GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::wstring buffer((size + sizeof(wchar_t) - 1) / sizeof(wchar_t) + 1, L'\0');
+    // Held in 8-byte units: TOKEN_USER begins with a pointer.
+    std::vector<std::uint64_t> buffer(size / sizeof(std::uint64_t) + 1);
     const bool read = size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size);
     CloseHandle(token);
     if (!read)
