@@ -186,7 +186,10 @@ bool handWrittenXcopyAsks(std::string_view line)
             // condition's words.
             std::size_t next = i + 1;
             const auto wordAt = [&](std::size_t n) -> std::string_view {
-                return n < tokens.size() && tokens[n].kind == CmdToken::Kind::Word ? tokens[n].text : "";
+                // Both sides a view: a "" here would make the word a temporary string.
+                return n < tokens.size() && tokens[n].kind == CmdToken::Kind::Word
+                           ? std::string_view(tokens[n].text)
+                           : std::string_view();
             };
             if (equalsIgnoringCase(wordAt(next), "/i"))
                 ++next;
