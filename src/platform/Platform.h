@@ -268,8 +268,8 @@ struct StoredTask {
 // Whether a task scheduler's result code is a plain success; otherwise
 // `failure` holds the code and the system's message for it, for an error and
 // for a success that carries a warning alike (Windows: 0x0004131B,
-// SCHED_S_SOME_TRIGGERS_FAILED, "registered, but not all specified triggers
-// will start the task").
+// SCHED_S_SOME_TRIGGERS_FAILED: the task is registered, yet some of its
+// triggers will never start it).
 bool TaskSchedulerSucceeded(std::uint32_t result, TaskSchedulerFailure& failure);
 
 // Each connects afresh (nothing is touched before the first call) and, on

@@ -516,9 +516,9 @@ TEST(EScheduleError, AWarningIsNoFailureButSaysWhatWillNotHappen)
 {
     // SCHED_S_SOME_TRIGGERS_FAILED: registered, but not every trigger will start it.
     const std::string warned =
-        EScheduleError(0x0004131Bu, "not all specified triggers will start the task.").what();
+        EScheduleError(0x0004131Bu, "some of the task's triggers will never start it.").what();
     EXPECT_TRUE(warned.starts_with("タスクは登録しましたが")) << warned;
-    EXPECT_NE(warned.find("not all specified triggers will start the task. (0x0004131B)"), std::string::npos)
+    EXPECT_NE(warned.find("some of the task's triggers will never start it. (0x0004131B)"), std::string::npos)
         << warned;
     const std::string failed = EScheduleError(0x80041315u, "").what();
     EXPECT_EQ(failed, "タスク スケジューラの操作に失敗しました。\nエラー 0x80041315");
