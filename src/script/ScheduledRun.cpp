@@ -62,7 +62,7 @@ bool isCp932Lead(unsigned char c)
 class CappedLog {
 public:
     CappedLog(platform::OutputFile& file, std::size_t cap)
-        : file_(file), tail_(std::min(kScheduleLogTailBytes, cap / 2)), cap_(cap), stated_(cap)
+        : file_(file), tail_(std::min(kScheduleLogTailBytes, cap / 2)), cap_(cap)
     {
     }
 
@@ -92,7 +92,7 @@ public:
             cut_ = true;
             if (!atLineStart_)
                 Raw("\r\n");
-            Line(ScheduledRunCutLine(stated_));
+            Line(ScheduledRunCutLine(cap_));
             atLineStart_ = true;
         }
     }
@@ -127,7 +127,6 @@ private:
     platform::OutputFile& file_;
     std::size_t tail_;
     std::size_t cap_;
-    std::size_t stated_;
     std::size_t written_ = 0;
     bool atLineStart_ = true;
     bool inLead_ = false;
