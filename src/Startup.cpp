@@ -4,7 +4,7 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "app/Application.h"
-#include "script/Schedule.h"
+#include "schedule/Schedule.h"
 
 void StartProgram()
 {
@@ -13,6 +13,7 @@ void StartProgram()
     Application->Title = QStringLiteral("ホルミナ");
     Application->CreateForm(Form1);
     Application->CreateForm(Form3);
+    Form3->SourceField = Form1->Edit2;
     // Makes no connection: the scheduler is first asked when 予約 opens its
     // dialog (Form4, created then).
     Form1->UseTaskScheduler(horumina::SystemTaskScheduler());

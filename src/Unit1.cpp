@@ -8,16 +8,16 @@
 #include "app/MessageBoxes.h"
 #include "app/RepeatUntilDone.h"
 #include "errors/Errors.h"
-#include "errors/ScheduleTexts.h"
-#include "script/NewFolder.h"
+#include "schedule/PlanChecks.h"
+#include "schedule/Schedule.h"
+#include "schedule/ScheduleTexts.h"
 #include "script/PathCharacters.h"
 #include "script/SavedScript.h"
 #include "script/SavedScriptFile.h"
-#include "script/Schedule.h"
-#include "script/ScheduledPlan.h"
 #include "script/ScriptComposer.h"
 #include "script/ScriptFile.h"
 #include "script/TrialRun.h"
+#include "shell/NewFolder.h"
 #include "shell/TShellComboBox.h"
 #include "shell/TShellTreeView.h"
 #include "shell/WindowText.h"
@@ -109,8 +109,8 @@ TForm1::TForm1()
     Label6 = label(this, "Label6", QStringLiteral("（６）使用方法は、このマーク　　　　　　で(1)に設定したファイル名のものをダブルクリックするだけです！"), 8, 536, 689, 16);
     Label6->setFont(UiFont(16));
     Image1 = Place(new QLabel(this), "Image1", 216, 528, 33, 33);
-    // The JPEG's decoded pixels, kept losslessly: decoding the JPEG itself
-    // cost every start its decoder's code and memory.
+    // The picture as its decoded pixels, kept losslessly: start-up then
+    // needs no JPEG decoder.
     Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/batchmark.png")));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setScaledContents(false);
@@ -271,25 +271,17 @@ horumina::TCopyOptions TForm1::CopyOptions() const
     return options;
 }
 
-std::string TForm1::ScriptPath(const QString& scriptFolder) const
+std::string TForm1::ScriptPath(horumina::RefusedAction action) const
 {
-    const std::string folder = utf8(scriptFolder);
-    const std::string name = utf8(Edit1->text());
-    if (!openedExtension_.isEmpty() && scriptFolder == openedFolder_ && Edit1->text() == openedName_)
-        return horumina::ComposeScriptPath(folder, name, utf8(openedExtension_));
-    return horumina::ComposeScriptPath(folder, name);
+    return shown_.Path(utf16(ShellComboBox1->Path()), utf16(Edit1->text()), action);
 }
 
 void TForm1::Button1Click(QObject*)
 {
-    const QString scriptFolder = ShellComboBox1->Path();
-    const std::string scriptPath = ScriptPath(scriptFolder);
-    horumina::CheckScriptPathParts(utf16(scriptFolder), utf16(Edit1->text()),
-                                   horumina::EPathCharacterError::Action::CreateFile);
-    const QString script = Memo1->Text();
-    const std::string bytes = horumina::ScriptFileBytes(utf8(script));
-    horumina::WriteScriptFile(scriptPath, bytes);
-    savedScript_ = script;
+    const std::string scriptPath = ScriptPath(horumina::RefusedAction::CreateFile);
+    const std::string script = utf8(Memo1->Text());
+    horumina::WriteScriptFile(scriptPath, horumina::ScriptFileBytes(script));
+    shown_.Saved(script);
     // The folder is read afresh for the message, as the user may see it.
     ShowMessage(qt(horumina::ScriptSavedMessage(utf8(ShellComboBox1->Path()))));
 }
@@ -346,10 +338,7 @@ void TForm1::Button6Click(QObject*)
 
 void TForm1::Button8Click(QObject*)
 {
-    const QString scriptFolder = ShellComboBox1->Path();
-    const std::string scriptPath = ScriptPath(scriptFolder);
-    horumina::CheckScriptPathParts(utf16(scriptFolder), utf16(Edit1->text()),
-                                   horumina::EPathCharacterError::Action::TrialRun);
+    const std::string scriptPath = ScriptPath(horumina::RefusedAction::TrialRun);
     auto destination = std::make_shared<horumina::TrialRunFolder>(utf8(Edit3->text()), *CommandLines);
     RepeatUntilDone(this, std::chrono::milliseconds(100), [destination](std::chrono::milliseconds waited) {
         return destination->OpenWhenReady(waited);
@@ -359,16 +348,12 @@ void TForm1::Button8Click(QObject*)
 
 void TForm1::Button9Click(QObject*)
 {
-    const QString scriptFolder = ShellComboBox1->Path();
-    horumina::CheckScriptPathParts(utf16(scriptFolder), utf16(Edit1->text()),
-                                   horumina::EPathCharacterError::Action::Schedule);
-    // The opened file's own spelling ("PLAN.BAT"), as 作成 and 確認 have it.
-    const std::string scriptPath = ScriptPath(scriptFolder);
+    const std::string scriptPath = ScriptPath(horumina::RefusedAction::Schedule);
     // A task runs the file on disk: what it runs must be what the window shows.
     horumina::CheckPlanSavedAsShown(scriptPath, utf8(Memo1->Text()));
     if (!Form4)
         Application->CreateForm(Form4);
-    Form4->Open(scheduler_, scriptPath);
+    Form4->Open(scheduler_, scriptPath, *CommandLines);
 }
 
 void TForm1::UseTaskScheduler(std::shared_ptr<horumina::TTaskScheduler> scheduler)
@@ -452,16 +437,13 @@ void TForm1::OpenScript(const QString& path)
     Edit1->setText(qt(opened.scriptName));
     Memo1->SetText(qt(opened.scriptText));
     Memo2->SetText(qt(opened.summaryText));
-    savedScript_ = Memo1->Text();
-    openedFolder_ = ShellComboBox1->Path();
-    openedName_ = Edit1->text();
-    openedExtension_ = qt(opened.scriptExtension);
+    shown_.Opened(utf8(ShellComboBox1->Path()), utf8(Edit1->text()), opened.scriptExtension,
+                  utf8(Memo1->Text()));
 }
 
 bool TForm1::HasUnsavedEntries() const
 {
-    const QString script = Memo1->Text();
-    return !script.isEmpty() && script != savedScript_;
+    return shown_.HasUnsavedEntries(utf8(Memo1->Text()));
 }
 
 void TForm1::FormCloseQuery(QObject*, bool& CanClose)

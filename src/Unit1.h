@@ -2,7 +2,7 @@
 // The main window: where the user does all the work, in six numbered steps.
 //
 // Handler, caption, what it does:
-//   Button1Click          作成          saves the batch file (CheckScriptPathParts, ScriptFileBytes,
+//   Button1Click          作成          saves the batch file (ShownScript::Path, ScriptFileBytes,
 //                                       WriteScriptFile)
 //   Button2Click          選択決定      checks both paths (CheckEntryPaths), adds one entry (AddBackupEntry)
 //   Button3Click          ファイル      picks a source file in the open dialog
@@ -11,9 +11,9 @@
 //                                       ComposeNewFolderPath, CreateNewFolder)
 //   Button6Click          フォルダ      shows the source folder chooser (Form3)
 //   Button8Click          確認          trial run: the script, then the destination
-//                                       (CheckScriptPathParts, StartTrialRun)
+//                                       (ShownScript::Path, StartTrialRun)
 //   Button9Click          予約          the saved batch file's schedule in the system's task scheduler
-//                                       (CheckScriptPathParts, CheckPlanSavedAsShown, Form4)
+//                                       (ShownScript::Path, CheckPlanSavedAsShown, Form4)
 //   ShellTreeView1Change                the selected destination folder goes to Edit3
 //   Memo2ContextPopup                   the summary's menu: Qt's edit items, then the two below
 //   RemoveEntryClick      この項目を削除 takes the entry under the pointer out (EntryAtSummaryLine, RemoveBackupEntry)
@@ -28,6 +28,7 @@
 #include "app/TMemo.h"
 #include "app/TOpenDialog.h"
 #include "script/CopyOptions.h"
+#include "script/ShownScript.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -126,19 +127,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The script text as last saved or opened: entries beyond it are work
-    // that opening another file would lose.
-    QString savedScript_;
-    // The folder, name and extension of the file last opened: while (1)
-    // still names it, 作成 and 確認 reach that very file ("PLAN.BAT"), never
-    // a "PLAN.bat" beside it that the user neither opened nor named.
-    QString openedFolder_, openedName_, openedExtension_;
-
-    // The script path of the moment, for the script folder read from (1).
-    std::string ScriptPath(const QString& scriptFolder) const;
-
-    // Entries that neither 作成 saved nor a file held: asked about before
-    // anything replaces or drops them. An empty script loses nothing.
+    // The batch file the window shows, as last saved or opened.
+    horumina::ShownScript shown_;
+    // Its path for the folder and name (1) holds now; `action` is what a
+    // refusal of them did not do.
+    std::string ScriptPath(horumina::RefusedAction action) const;
     bool HasUnsavedEntries() const;
     std::shared_ptr<horumina::TTaskScheduler> scheduler_;
 

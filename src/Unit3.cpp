@@ -1,10 +1,11 @@
 #include "Unit3.h"
 
-#include "Unit1.h"
 #include "app/Application.h"
 #include "app/Controls.h"
 #include "app/MessageBoxes.h"
 #include "shell/TShellTreeView.h"
+
+#include <QLineEdit>
 
 #include <functional>
 
@@ -93,7 +94,7 @@ void TForm3::Button4Click(QObject*)
 
 void TForm3::Button1Click(QObject*)
 {
-    Form1->Edit2->setText(ShellTreeView1->Path());
+    SourceField->setText(ShellTreeView1->Path());
     Form3->hide();
 }
 
@@ -106,7 +107,7 @@ void TForm3::Button5Click(QObject*)
 
 void TForm3::Button6Click(QObject*)
 {
-    Form1->Edit2->setText(ShellTreeView1->Path() + kMailDataSuffix);
+    SourceField->setText(ShellTreeView1->Path() + kMailDataSuffix);
     switchMode(*this, false, [] { Form3->hide(); });
 }
 

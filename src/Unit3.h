@@ -4,12 +4,12 @@
 // path. Its mode is nothing but which buttons show and which are enabled.
 //
 // Handler, caption, what it does:
-//   Button1Click  決定！                                          the selected folder goes to Form1->Edit2; hides
+//   Button1Click  決定！                                          the selected folder goes to SourceField; hides
 //   Button2Click  お気に入り                                      roots the tree at rfFavorites
 //   Button3Click  アプリのデータ                                  roots the tree at rfAppData
 //   Button4Click  デスクトップ                                    roots the tree at rfDesktop
 //   Button5Click  OutlookExpressなどのデータを保存（2000/XPのみ)  mail-data mode: roots the tree at the profiles
-//   Button6Click  決定！                                          mail-data mode: the profile's mail folder to Form1->Edit2
+//   Button6Click  決定！                                          mail-data mode: the profile's mail folder to SourceField
 //   Button7Click  キャンセル                                      leaves mail-data mode
 
 #include "app/TForm.h"
@@ -18,9 +18,14 @@
 
 class TShellTreeView;
 
+class QLineEdit;
+
 class TForm3 : public TForm {
     Q_OBJECT
 public:
+    // Where 決定！ puts the chosen folder: the main window's source field,
+    // given at start-up, so that this window needs nothing of the main one.
+    QLineEdit* SourceField = nullptr;
     TForm3();
 
     TShellTreeView* ShellTreeView1;

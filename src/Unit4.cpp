@@ -1,11 +1,10 @@
 #include "Unit4.h"
 
-#include "Unit1.h"
-
 #include "app/Application.h"
 #include "app/Controls.h"
-#include "errors/ScheduleTexts.h"
-#include "script/ScheduledPlan.h"
+#include "schedule/PlanChecks.h"
+#include "schedule/ScheduleLog.h"
+#include "schedule/ScheduleTexts.h"
 #include "script/TrialRun.h"
 
 #include <QButtonGroup>
@@ -120,8 +119,10 @@ TForm4::TForm4() : TForm(QStringLiteral("予約 - 自動で実行する"), QSize
     ShowTask();
 }
 
-void TForm4::Open(std::shared_ptr<horumina::TTaskScheduler> scheduler, const std::string& scriptPath)
+void TForm4::Open(std::shared_ptr<horumina::TTaskScheduler> scheduler, const std::string& scriptPath,
+                  horumina::TCommandLines& commandLines)
 {
+    commandLines_ = &commandLines;
     // Before anything is shown or asked: nothing made from here would last.
     if (scheduler)
         horumina::RefuseTemporaryProgram(scheduler->RunningProgram());
@@ -293,9 +294,9 @@ void TForm4::Button3Click(QObject*)
 
 void TForm4::Button4Click(QObject*)
 {
-    // Through the main window's command lines, like 確認's: one place where
-    // the program starts anything, and one seam for the window tests.
-    Form1->CommandLines->Start(horumina::ScheduleLogPath(scriptPath_));
+    // Through the command lines the dialog was given (the main window's,
+    // like 確認's): one place where the program starts anything.
+    commandLines_->Start(horumina::ScheduleLogPath(scriptPath_));
 }
 
 void TForm4::KindClick(QObject*)

@@ -13,7 +13,7 @@
 //   Enter         登録 while it is enabled (a focused button takes its own); Escape 閉じる
 
 #include "app/TForm.h"
-#include "script/Schedule.h"
+#include "schedule/Schedule.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -30,6 +30,9 @@
 #include <string>
 
 class QButtonGroup;
+namespace horumina {
+class TCommandLines;
+}
 
 class TForm4 : public TForm {
     Q_OBJECT
@@ -71,8 +74,10 @@ public:
     // modal over the program, and asks the scheduler what it holds for it.
     // A scheduler that cannot be asked leaves the state unknown and raises
     // its error once the dialog shows. A program running from the temporary
-    // folder opens no dialog: ETemporaryProgramError.
-    void Open(std::shared_ptr<horumina::TTaskScheduler> scheduler, const std::string& scriptPath);
+    // folder opens no dialog: ETemporaryProgramError. `commandLines` opens
+    // the last run's log (the main window's, so that tests have one seam).
+    void Open(std::shared_ptr<horumina::TTaskScheduler> scheduler, const std::string& scriptPath,
+              horumina::TCommandLines& commandLines);
 
     // The schedule as the controls set it.
     horumina::TSchedule ChosenSchedule() const;
@@ -88,6 +93,7 @@ protected:
 
 private:
     std::shared_ptr<horumina::TTaskScheduler> scheduler_;
+    horumina::TCommandLines* commandLines_ = nullptr;
     std::string scriptPath_;
     // What the scheduler last said; empty while it could not be asked.
     std::optional<horumina::TScheduledTask> task_;

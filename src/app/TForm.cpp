@@ -15,8 +15,8 @@
 
 namespace {
 
-// The program's icon, decoded once and shared by every window (reading it
-// anew for each window cost every start a second decoding). Beside the
+// The program's icon, decoded once and shared by every window: a second
+// window costs no second decoding. Beside the
 // 32-pixel picture the 24- and 48-pixel ones, drawn for those sizes: the
 // title bar and the task bar at 150 % ask for them, and a picture scaled up
 // from 32 pixels is blurred.

@@ -91,29 +91,28 @@ std::string textName(EPathCharacterError::Path path)
     return {};
 }
 
-std::string notDone(EPathCharacterError::Action action)
+std::string notDone(RefusedAction action)
 {
-    using Action = EPathCharacterError::Action;
     switch (action) {
-    case Action::AddEntry: return "追加しませんでした";
-    case Action::CreateFile: return "ファイルを作成しませんでした";
-    case Action::TrialRun: return "確認を実行しませんでした";
-    case Action::CreateFolder: return "フォルダを作成しませんでした";
-    case Action::Schedule: return "予約の画面を開きませんでした";
+    case RefusedAction::AddEntry: return "追加しませんでした";
+    case RefusedAction::CreateFile: return "ファイルを作成しませんでした";
+    case RefusedAction::TrialRun: return "確認を実行しませんでした";
+    case RefusedAction::CreateFolder: return "フォルダを作成しませんでした";
+    case RefusedAction::Schedule: return "予約の画面を開きませんでした";
     }
     return {};
 }
 
 }  // namespace
 
-EPathCharacterError::EPathCharacterError(Path path, Kind kind, char32_t character, Action action)
+EPathCharacterError::EPathCharacterError(Path path, Kind kind, char32_t character, RefusedAction action)
     : Exception(textName(path) + "に" + refusedCharacter(kind, character) + "が含まれているため、" +
                 notDone(action)),
       character_(character)
 {
 }
 
-ENoScriptFolderError::ENoScriptFolderError(EPathCharacterError::Action action)
+ENoScriptFolderError::ENoScriptFolderError(RefusedAction action)
     : Exception(textName(EPathCharacterError::Path::ScriptFolder) + "が選ばれていないため、" +
                 notDone(action) + "。（１）で場所を選んでください")
 {

@@ -6,8 +6,13 @@
 // rename, an unreadable name) reach that box through their error sink
 // (ShellErrorSink.h), never through the toolkit. Elsewhere an error is caught
 // only to restore a state before it is raised again (a failed root change
-// rebuilds the previous root). Every message text that a user can meet is
-// written once, here (UTF-8).
+// rebuilds the previous root).
+//
+// Every message that a user can meet is written once (UTF-8): those of the
+// batch text, its file and the folders here (Errors.cpp, OpenErrors.cpp);
+// those of 予約 and of a scheduled run in schedule/ScheduleTexts.h and
+// schedule/RunTexts.h. A window's own captions, and the chooser's one
+// instruction before mail-data mode (Unit3.cpp), stay with their controls.
 
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +62,10 @@ public:
     explicit ERenameError(std::string_view newName);
 };
 
+// What a handler did not do because its input was refused: the message of
+// a refusal that several handlers share ends with it.
+enum class RefusedAction { AddEntry, CreateFile, TrialRun, CreateFolder, Schedule };
+
 // A path or a name holding a character that would end or break its XCOPY
 // line in cmd (what follows would run as a command of its own, or the rest of
 // the batch file would be lost), or that would show the user another text
@@ -74,9 +83,8 @@ public:
         DirectionControl,   // reorders what is shown, so the text read is not the text used
         InvisibleMark,      // shows as nothing: a name made with it looks like one without it
     };
-    // What was therefore not done.
-    enum class Action { AddEntry, CreateFile, TrialRun, CreateFolder, Schedule };
-    EPathCharacterError(Path path, Kind kind, char32_t character, Action action = Action::AddEntry);
+    EPathCharacterError(Path path, Kind kind, char32_t character,
+                        RefusedAction action = RefusedAction::AddEntry);
     char32_t character() const noexcept { return character_; }
 
 private:
@@ -88,7 +96,7 @@ private:
 // system.
 class ENoScriptFolderError : public Exception {
 public:
-    explicit ENoScriptFolderError(EPathCharacterError::Action action);
+    explicit ENoScriptFolderError(RefusedAction action);
 };
 
 // An XCOPY line longer than cmd reads as one line: the rest would run as a
@@ -159,96 +167,6 @@ public:
     };
     EScriptOpenError(Reason reason, std::string_view path, std::size_t line = 0, std::size_t limit = 0);
 };
-
-// The system's task scheduler refused or failed a call of 予約, or there is
-// none. Carries the system's code (an HRESULT on Windows; 0 where there is
-// none) and shows the system's own message for it.
-class EScheduleError : public Exception {
-public:
-    EScheduleError(std::uint32_t code, std::string_view systemMessage);
-    // Where the system has no task scheduler of its own (Linux).
-    static EScheduleError Unavailable();
-    // Where the signed-in user's name, which the task must name, is unknown.
-    static EScheduleError NoSignedInUser();
-    std::uint32_t code() const noexcept { return code_; }
-
-private:
-    explicit EScheduleError(std::string message);
-    std::uint32_t code_ = 0;
-};
-
-// A batch file that must not be left to run unattended, and why. Nothing was
-// registered when it is raised.
-class ESchedulePlanError : public Exception {
-public:
-    enum class Reason {
-        Missing,            // no existing batch file at the path (`subject`: the path)
-        AsksEveryRun,       // an entry copies with /P (`subject`: the entry's summary line, `entry` from 1)
-        VariableInPath,     // the path holds %NAME% of a variable (`subject`: NAME)
-        VariableInProgram,  // the program's own path does (`subject`: NAME)
-        LogNotOurs,      // the log's name is taken by a file the program did not make (`subject`: its path)
-        FolderTooLong,   // the batch file's folder is longer than a task holds (`subject`: the folder,
-                         // `entry`: the limit in characters)
-        ProgramTooLong,  // the program's own path is (`entry`: the limit)
-    };
-    ESchedulePlanError(Reason reason, std::string_view path, std::string_view subject, std::size_t entry = 0);
-    Reason reason() const noexcept { return reason_; }
-
-private:
-    Reason reason_;
-};
-
-// No batch file at `scriptPath` to schedule: the same words whether 予約 is
-// pressed for it or a task finds it gone.
-std::string ScheduleNoFileText(std::string_view scriptPath);
-
-// How a scheduled run ended, as the last line of its log says.
-enum class ScheduledRunEnd {
-    Exited,      // cmd ended on its own, with its exit code
-    Repeating,   // nothing but the same output again: stopped
-    TimeLimit,   // past the run's time limit: stopped
-    NotStarted,  // cmd could not be started (the system's error code)
-    Refused,     // the plan may not run unattended (`detail`: why)
-};
-
-// The lines of a scheduled run's log (UTF-8, without line breaks): the note
-// where the log stops taking output, and the last line. `when` is the local
-// time of day.
-std::string ScheduledRunCutLine(std::size_t capBytes);
-std::string ScheduledRunEndLine(ScheduledRunEnd end, std::string_view when, std::uint32_t code,
-                                std::string_view detail = {});
-
-// Why one entry of a scheduled run failed, in words for its log line.
-enum class EntryFailure {
-    ExitCode,       // XCOPY ended with a failing code (`code`: 2, 4, 5, …)
-    SourceMissing,  // the source was not there after the entry (`code`: XCOPY's)
-    FilesLeft,      // files the entry selects were not copied (`count`, `example`)
-    Stopped,        // the run stopped during the entry (repeating itself, a question)
-    TimeLimit,      // the run's time limit passed during the entry
-    NotStarted,     // cmd could not be started for it (`code`: the system's error)
-    NotRun,         // the run had stopped before the entry's turn
-};
-std::string EntryFailureText(EntryFailure failure, std::uint32_t code, std::size_t count = 0,
-                             std::string_view example = {});
-
-// The closing lines of a scheduled run that ran each entry on its own: one
-// per failed entry (its line number from 1, its summary line, why), then the
-// totals.
-std::string ScheduledRunEntryLine(std::size_t line, std::string_view summaryLine, std::string_view why);
-std::string ScheduledRunTotalsLine(std::size_t entries, std::size_t failed);
-// The totals alone: "3 件中 1 件が失敗しました", or that all succeeded.
-std::string EntryTotalsText(std::size_t entries, std::size_t failed);
-// A run whose batch file holds lines the window does not write: it ran as
-// one file, and only its last command's exit code is known.
-std::string ScheduledRunWholeFileLine();
-// The log could not be written to its end (a full disk): the note the
-// notice gives instead.
-std::string ScheduledRunLogIncompleteText();
-
-// The notice to the signed-in user after a run that needs a look: its
-// title, and its one line (`plan`: the batch file's name).
-std::string ScheduledRunNoticeTitle();
-std::string ScheduledRunNoticeText(std::string_view plan, std::string_view what);
 
 // The question before an opened file replaces entries that were not saved.
 std::string UnsavedWorkQuestion();

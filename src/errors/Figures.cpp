@@ -1,5 +1,7 @@
 #include "errors/Figures.h"
 
+#include <cstdio>
+
 namespace horumina {
 
 std::string WithCommas(std::size_t n)
@@ -14,6 +16,13 @@ std::string WithCommas(std::size_t n)
         grouped += digits[i];
     }
     return grouped;
+}
+
+std::string HexCode(std::uint32_t code)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(code));
+    return text;
 }
 
 }  // namespace horumina

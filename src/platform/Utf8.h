@@ -24,4 +24,8 @@ Utf8Character DecodeUtf8(std::string_view text, std::size_t pos);
 // The UTF-8 bytes of a code point, taken as it is (no check).
 std::string EncodeUtf8(char32_t character);
 
+// UTF-16 text as UTF-8; half a character (a surrogate without its partner)
+// becomes U+FFFD. Callers that must not lose one refuse it first.
+std::string Utf16ToUtf8(std::u16string_view text);
+
 }  // namespace horumina::platform

@@ -1,7 +1,7 @@
 #include "script/AmbiguousPath.h"
 
 #include "errors/Errors.h"
-#include "platform/Platform.h"
+#include "platform/Files.h"
 
 namespace horumina {
 

@@ -8,7 +8,7 @@ namespace horumina {
 namespace {
 
 using Path = EPathCharacterError::Path;
-using Action = EPathCharacterError::Action;
+using Action = RefusedAction;
 
 // The length of a path in its XCOPY line, never less than cmd counts it.
 // cmd reads a line of a batch file in the code page and counts the
@@ -95,7 +95,7 @@ bool IsInvisibleMark(char32_t c)
            (c >= 0xE0000 && c <= 0xE007F);    // tags
 }
 
-void RefuseBreakingCharacters(std::u16string_view text, Path which, Action action, bool madeName)
+void RefuseBreakingCharacters(std::u16string_view text, Path which, RefusedAction action, bool madeName)
 {
     const auto isHigh = [](char16_t u) { return u >= 0xD800 && u <= 0xDBFF; };
     const auto isLow = [](char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
@@ -124,7 +124,8 @@ void CheckEntryPaths(std::u16string_view sourcePath, std::u16string_view destina
     refuseLongPath(destinationPath, Path::Destination);
 }
 
-void CheckScriptPathParts(std::u16string_view scriptFolder, std::u16string_view scriptName, Action action)
+void CheckScriptPathParts(std::u16string_view scriptFolder, std::u16string_view scriptName,
+                          RefusedAction action)
 {
     if (scriptFolder.empty())
         throw ENoScriptFolderError(action);
@@ -134,8 +135,8 @@ void CheckScriptPathParts(std::u16string_view scriptFolder, std::u16string_view 
 
 void CheckNewFolderParts(std::u16string_view destinationFolder, std::u16string_view newFolderName)
 {
-    RefuseBreakingCharacters(destinationFolder, Path::Destination, Action::CreateFolder);
-    RefuseBreakingCharacters(newFolderName, Path::NewFolderName, Action::CreateFolder, true);
+    RefuseBreakingCharacters(destinationFolder, Path::Destination, RefusedAction::CreateFolder);
+    RefuseBreakingCharacters(newFolderName, Path::NewFolderName, RefusedAction::CreateFolder, true);
 }
 
 }  // namespace horumina

@@ -45,8 +45,7 @@ bool IsInvisibleMark(char32_t character);
 // first invisible mark. A surrogate without its partner is taken as its own
 // value.
 void RefuseBreakingCharacters(std::u16string_view text, EPathCharacterError::Path which,
-                              EPathCharacterError::Action action = EPathCharacterError::Action::AddEntry,
-                              bool madeName = false);
+                              RefusedAction action = RefusedAction::AddEntry, bool madeName = false);
 
 // The check of 選択決定, before anything is added: the characters of the
 // source path, then of the destination; then the length of the XCOPY line
@@ -61,7 +60,7 @@ void CheckEntryPaths(std::u16string_view sourcePath, std::u16string_view destina
 // exists, so it may hold whatever Windows allows; the name, which 作成 gives
 // a file, may hold no invisible mark either.
 void CheckScriptPathParts(std::u16string_view scriptFolder, std::u16string_view scriptName,
-                          EPathCharacterError::Action action);
+                          RefusedAction action);
 
 // The check of フォルダ作成, before anything is created: the characters of
 // the destination folder, then of the new name, which may hold no invisible

@@ -1,6 +1,7 @@
 #include "script/SavedScriptFile.h"
 
-#include "platform/Platform.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
 #include "script/SavedScript.h"
 #include "script/ScriptFile.h"
 
@@ -88,12 +89,7 @@ ScriptTextReading ReadScriptText(std::string_view bytes)
 
 bool IsBatchFileName(std::string_view name)
 {
-    constexpr std::string_view kExtension = ".bat";
-    if (name.size() < kExtension.size())
-        return false;
-    const std::string_view end = name.substr(name.size() - kExtension.size());
-    return std::equal(end.begin(), end.end(), kExtension.begin(),
-                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b; });
+    return WithoutBatchExtension(name).size() != name.size();
 }
 
 OpenedScript OpenScriptFile(const std::string& path)

@@ -1,6 +1,7 @@
 #include "script/ScriptComposer.h"
 
-#include "platform/Platform.h"
+#include "platform/Environment.h"
+#include "platform/Files.h"
 #include "script/XcopyLine.h"
 
 namespace horumina {

@@ -1,11 +1,25 @@
 #include "script/ScriptFile.h"
 
 #include "errors/Errors.h"
-#include "platform/Platform.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
 #include "script/AmbiguousPath.h"
 #include "script/PathCharacters.h"
 
+#include <algorithm>
+
 namespace horumina {
+
+std::string_view WithoutBatchExtension(std::string_view path)
+{
+    if (path.size() < kScriptExtension.size())
+        return path;
+    const std::string_view end = path.substr(path.size() - kScriptExtension.size());
+    const bool bat = std::equal(end.begin(), end.end(), kScriptExtension.begin(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+    return bat ? path.substr(0, path.size() - kScriptExtension.size()) : path;
+}
 
 std::string ComposeScriptPath(std::string_view scriptFolder, std::string_view scriptName,
                               std::string_view extension)

@@ -18,6 +18,10 @@ inline constexpr std::string_view kExplorerPrefix = "explorer ";
 
 inline constexpr std::string_view kScriptExtension = ".bat";
 
+// A path or name without its ".bat" (in any case, as Windows reads names);
+// one without it as it is.
+std::string_view WithoutBatchExtension(std::string_view path);
+
 // Folder, "\", name, ".bat" (or the extension given, as an opened file spells
 // it): nothing merged, trimmed or checked.
 std::string ComposeScriptPath(std::string_view scriptFolder, std::string_view scriptName,

@@ -1,7 +1,8 @@
 #include "script/TrialRun.h"
 
 #include "errors/Errors.h"
-#include "platform/Platform.h"
+#include "platform/Folders.h"
+#include "platform/Launch.h"
 #include "script/AmbiguousPath.h"
 #include "script/ScriptFile.h"
 

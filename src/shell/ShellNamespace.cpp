@@ -1,7 +1,8 @@
 #include "shell/ShellNamespace.h"
 
 #include "errors/Errors.h"
-#include "platform/Platform.h"
+#include "platform/Folders.h"
+#include "platform/Launch.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "shell/SystemDialogs.h"
 
-#include "platform/Platform.h"
+#include "platform/Dialogs.h"
 
 namespace horumina::shell {
 

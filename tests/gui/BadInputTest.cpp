@@ -142,6 +142,8 @@ struct Row {
     // lists them), and the one chosen there as the script folder.
     std::vector<std::string> foldersAtStart = {};
     const char* scriptFolderItem = nullptr;
+    // A variable of the environment set before the presses, unset after.
+    std::optional<std::pair<const char*, const char*>> environment = std::nullopt;
     // What else happened before the presses.
     std::function<void(BadInputTest&)> meanwhile = {};
     // How often 選択決定 is pressed before 作成.
@@ -157,6 +159,8 @@ struct Row {
     // nothing on disk may change.
     std::string savedAs = {};
     std::string bytes = {};
+    // 確認 pressed next refuses as 作成 did, starting nothing: its box.
+    std::optional<QString> trialRunRefusal = std::nullopt;
     // What the user does next, and what they get.
     std::function<void(BadInputTest&)> afterwards = {};
     // Why the row cannot happen on Windows, where it cannot.
@@ -615,16 +619,8 @@ std::vector<Row> Rows()
              [](BadInputTest& t) {
                  const fs::path log = t.RecordingOpener();
                  QTest::mouseClick(Form1->Button8, Qt::LeftButton);
-                 const auto lines = [&] {
-                     std::vector<std::string> out;
-                     std::istringstream in(FileBytes(log));
-                     for (std::string line; std::getline(in, line);)
-                         out.push_back(line);
-                     std::sort(out.begin(), out.end());
-                     return out;
-                 };
-                 EXPECT_TRUE(QTest::qWaitFor([&] { return lines().size() >= 2; }, 10000));
-                 EXPECT_EQ(lines(),
+                 EXPECT_TRUE(QTest::qWaitFor([&] { return openedLines(log).size() >= 2; }, 10000));
+                 EXPECT_EQ(openedLines(log),
                            (std::vector<std::string>{"1|./--help", "1|" + t.Desktop() + "/backup.bat"}));
              },
          .notOnWindows = "the recording opener is a POSIX shell script on PATH"},
@@ -688,27 +684,25 @@ std::vector<Row> Rows()
         {.name = "PercentReferenceStaysAReference",
          .source = QStringLiteral("%HORUMINA_PLACE%\\50%off"),
          .destination = QStringLiteral("D:\\backup"),
-         .meanwhile = [](BadInputTest&) { testsupport::SetEnvironment("HORUMINA_PLACE", "C:\\Users\\u"); },
+         .environment = std::pair("HORUMINA_PLACE", "C:\\Users\\u"),
          .inTheLine = std::pair(QStringLiteral("%HORUMINA_PLACE%\\50%%off"), QStringLiteral("D:\\backup")),
          .seen = {{QStringLiteral("MessageBox"), saved}},
          .savedAs = "backup.bat",
-         .bytes = "XCOPY \"%HORUMINA_PLACE%\\50%%off\" \"D:\\backup\" /D /C /S /I\r\n",
-         .afterwards = [](BadInputTest&) { testsupport::SetEnvironment("HORUMINA_PLACE", std::nullopt); }},
+         .bytes = "XCOPY \"%HORUMINA_PLACE%\\50%%off\" \"D:\\backup\" /D /C /S /I\r\n"},
         // A folder named like a reference exists: its "%" are its name's.
         {.name = "FolderNamedLikeAReferencePickedInTheTree",
          .source = QStringLiteral("C:\\data"),
          .foldersAtStart = {"%HORUMINA_PLACE%"},
+         .environment = std::pair("HORUMINA_PLACE", "C:\\Users\\u"),
          .meanwhile =
              [](BadInputTest&) {
-                 testsupport::SetEnvironment("HORUMINA_PLACE", "C:\\Users\\u");
                  ASSERT_TRUE(
                      TreeSelect(Form1->ShellTreeView1, {QStringLiteral("%HORUMINA_PLACE%")}).isValid());
              },
          .inTheLine = std::pair(QStringLiteral("C:\\data"), QStringLiteral("{D}/%%HORUMINA_PLACE%%")),
          .seen = {{QStringLiteral("MessageBox"), saved}},
          .savedAs = "backup.bat",
-         .bytes = "XCOPY \"C:\\data\" \"{D}/%%HORUMINA_PLACE%%\" /D /C /S /I\r\n",
-         .afterwards = [](BadInputTest&) { testsupport::SetEnvironment("HORUMINA_PLACE", std::nullopt); }},
+         .bytes = "XCOPY \"C:\\data\" \"{D}/%%HORUMINA_PLACE%%\" /D /C /S /I\r\n"},
         // A NUL would cut the name at "notes": 作成 would empty that file,
         // and 確認 would open it.
         {.name = "NulPastedIntoTheScriptName",
@@ -720,18 +714,8 @@ std::vector<Row> Rows()
          .seen = {{QStringLiteral("ErrorBox"),
                    QStringLiteral("作成するファイル名に制御文字 (U+0000) が含まれているため、"
                                   "ファイルを作成しませんでした.")}},
-         .afterwards =
-             [](BadInputTest&) {
-                 NotedCommandLines started;
-                 Form1->CommandLines = &started;
-                 BoxCloser closer;
-                 QTest::mouseClick(Form1->Button8, Qt::LeftButton);
-                 Form1->CommandLines = &horumina::SystemCommandLines();
-                 EXPECT_EQ(closer.texts(), std::vector<QString>{QStringLiteral(
-                                               "作成するファイル名に制御文字 (U+0000) "
-                                               "が含まれているため、確認を実行しませんでした.")});
-                 EXPECT_TRUE(started.lines.empty());
-             }},
+         .trialRunRefusal = QStringLiteral("作成するファイル名に制御文字 (U+0000) "
+                                           "が含まれているため、確認を実行しませんでした.")},
         // A mark that shows as nothing would save a twin of backup.bat that
         // the user cannot tell from it, and then double-clicks the other one.
         {.name = "InvisibleMarkInTheScriptName",
@@ -754,19 +738,9 @@ std::vector<Row> Rows()
          .seen = {{QStringLiteral("ErrorBox"),
                    QStringLiteral("作成するファイルの場所が選ばれていないため、ファイルを作成しませんでした。"
                                   "（１）で場所を選んでください.")}},
-         .afterwards =
-             [](BadInputTest&) {
-                 NotedCommandLines started;
-                 Form1->CommandLines = &started;
-                 BoxCloser closer;
-                 QTest::mouseClick(Form1->Button8, Qt::LeftButton);
-                 Form1->CommandLines = &horumina::SystemCommandLines();
-                 EXPECT_EQ(closer.texts(),
-                           std::vector<QString>{QStringLiteral(
-                               "作成するファイルの場所が選ばれていないため、確認を実行しませんでし"
-                               "た。（１）で場所を選んでください.")});
-                 EXPECT_TRUE(started.lines.empty());
-             }},
+         .trialRunRefusal =
+             QStringLiteral("作成するファイルの場所が選ばれていないため、確認を実行しませんでし"
+                            "た。（１）で場所を選んでください.")},
         {.name = "LineBreakInTheScriptFolder",
          .source = QStringLiteral("C:\\data"),
          .destination = QStringLiteral("D:\\backup"),
@@ -788,9 +762,10 @@ std::vector<Row> Rows()
          .scriptName = QStringLiteral("back") + QChar(0xDC00) + QStringLiteral("up"),
          .source = QStringLiteral("C:\\data"),
          .destination = QStringLiteral("D:\\backup"),
+         // Named as the field's fault, as 予約 always named it.
          .seen = {{QStringLiteral("ErrorBox"),
-                   QStringLiteral("文字 U+DC00 は対になっていないサロゲート (壊れた文字) のため使えません。"
-                                  "入力し直してください.")}}},
+                   QStringLiteral("作成するファイル名に壊れた文字 (U+DC00) が含まれているため、"
+                                  "ファイルを作成しませんでした.")}}},
     };
 }
 
@@ -810,6 +785,16 @@ TEST_P(BadInputTest, WhatTheUserSeesAndWhatStaysOnDisk)
         paste(Form1->Edit3, *row.destination);
     ASSERT_EQ(Form1->Edit1->text(), row.scriptName);
     ASSERT_EQ(Form1->Edit2->text(), row.source);
+    struct Unset {
+        const char* name;
+        ~Unset()
+        {
+            if (name)
+                testsupport::SetEnvironment(name, std::nullopt);
+        }
+    } unset{row.environment ? row.environment->first : nullptr};
+    if (row.environment)
+        testsupport::SetEnvironment(row.environment->first, row.environment->second);
     if (row.meanwhile) {
         row.meanwhile(*this);
         if (HasFatalFailure() || IsSkipped())
@@ -857,6 +842,15 @@ TEST_P(BadInputTest, WhatTheUserSeesAndWhatStaysOnDisk)
     }
     // What the user does next meets its boxes on its own.
     closer.reset();
+    if (row.trialRunRefusal) {
+        NotedCommandLines started;
+        Form1->CommandLines = &started;
+        BoxCloser refused;
+        QTest::mouseClick(Form1->Button8, Qt::LeftButton);
+        Form1->CommandLines = &horumina::SystemCommandLines();
+        EXPECT_EQ(refused.texts(), std::vector<QString>{*row.trialRunRefusal});
+        EXPECT_TRUE(started.lines.empty());
+    }
     if (row.afterwards)
         row.afterwards(*this);
 }

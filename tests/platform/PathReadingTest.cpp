@@ -4,10 +4,12 @@
 // creating and starting refuse rather than guess.
 
 #include "errors/Errors.h"
-#include "platform/Platform.h"
-#include "script/NewFolder.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "platform/Launch.h"
 #include "script/ScriptFile.h"
 #include "script/TrialRun.h"
+#include "shell/NewFolder.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,8 @@
 #include "platform/ErrorCodes.h"
-#include "platform/Platform.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "platform/Launch.h"
+#include "platform/Text.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

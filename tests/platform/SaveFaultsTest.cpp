@@ -5,7 +5,7 @@
 
 #include "errors/Errors.h"
 #include "platform/ErrorCodes.h"
-#include "platform/Platform.h"
+#include "platform/Files.h"
 #include "platform/SyscallFaults.h"
 #include "script/ScriptFile.h"
 #include "support/TestSupport.h"

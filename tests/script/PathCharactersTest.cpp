@@ -112,7 +112,7 @@ TEST(PathCharacters, EntryPathsNameTheFirstRefusedCharacterOfTheRightPath)
 // text, the character by its code, and what was not done.
 TEST(PathCharacters, NamesAndFoldersAreCheckedBeforeAnythingIsOpened)
 {
-    using Action = horumina::EPathCharacterError::Action;
+    using Action = horumina::RefusedAction;
     struct Case {
         const char* name;
         std::function<void()> check;
@@ -172,7 +172,7 @@ TEST(PathCharacters, NamesAndFoldersAreCheckedBeforeAnythingIsOpened)
 // do the marks that change how their neighbour is drawn.
 TEST(PathCharacters, AMadeNameHoldsNoInvisibleMark)
 {
-    using Action = horumina::EPathCharacterError::Action;
+    using Action = horumina::RefusedAction;
     using Path = horumina::EPathCharacterError::Path;
     struct Case {
         char32_t mark;

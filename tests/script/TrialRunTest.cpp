@@ -1,4 +1,4 @@
-#include "platform/Platform.h"
+#include "platform/Launch.h"
 #include "script/TrialRun.h"
 #include "support/TestSupport.h"
 

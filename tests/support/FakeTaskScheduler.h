@@ -3,7 +3,8 @@
 // records every call, and fails a call with a given message when told to.
 
 #include "errors/Errors.h"
-#include "script/Schedule.h"
+#include "schedule/Schedule.h"
+#include "schedule/ScheduleTexts.h"
 
 #include <optional>
 #include <string>

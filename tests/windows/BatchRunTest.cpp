@@ -3,7 +3,7 @@
 // fresh folders, because XCOPY without /Y asks before it overwrites a newer
 // source's older copy, and a question nobody answers would never end.
 
-#include "platform/Platform.h"
+#include "platform/Files.h"
 #include "script/CopyOptions.h"
 #include "script/ScriptComposer.h"
 #include "script/ScriptFile.h"

@@ -1,7 +1,8 @@
 // A run's notice against the system itself (here: wine and its notification
 // area on the stage's display): shown, answered, and gone on time.
 
-#include "platform/Platform.h"
+#include "platform/Files.h"
+#include "platform/Notice.h"
 #include "platform/win32/Notice.h"
 #include "support/TestSupport.h"
 

@@ -6,10 +6,10 @@
 // so that cmd starts a few times, not hundreds.
 
 #include "errors/Errors.h"
-#include "platform/Platform.h"
+#include "platform/Text.h"
+#include "schedule/Schedule.h"
 #include "script/CopyOptions.h"
 #include "script/PathCharacters.h"
-#include "script/Schedule.h"
 #include "script/ScriptComposer.h"
 #include "script/ScriptFile.h"
 #include "support/TestSupport.h"

@@ -8,9 +8,9 @@
 // The report (UTF-8): the program the task starts, how it stands to this
 // one (running, other, gone, unknown), and the dialog's note about it.
 
-#include "errors/ScheduleTexts.h"
-#include "platform/Platform.h"
-#include "script/Schedule.h"
+#include "platform/Program.h"
+#include "schedule/Schedule.h"
+#include "schedule/ScheduleTexts.h"
 
 #include <cstdio>
 #include <exception>

@@ -5,7 +5,7 @@
 // folder, the program started with no console in a job that ends it and all
 // it started when the job closes, and a hard time limit over it all.
 
-#include "script/TaskXml.h"
+#include "schedule/TaskXml.h"
 #include "support/MiniXml.h"
 #include "support/TestSupport.h"
 

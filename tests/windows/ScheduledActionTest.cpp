@@ -2,10 +2,10 @@
 // reaches cmd as it is, whatever its path holds, and a run never waits for
 // an answer nor fills the disk.
 
-#include "platform/Platform.h"
+#include "platform/Text.h"
+#include "schedule/ScheduleLog.h"
+#include "schedule/ScheduledRun.h"
 #include "script/CopyOptions.h"
-#include "script/ScheduleLog.h"
-#include "script/ScheduledRun.h"
 #include "script/ScriptComposer.h"
 #include "script/ScriptFile.h"
 #include "support/TestSupport.h"

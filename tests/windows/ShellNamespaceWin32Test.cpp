@@ -3,7 +3,7 @@
 // The Desktop is only read; everything written goes to a fresh folder.
 
 #include "errors/Errors.h"
-#include "platform/Platform.h"
+#include "platform/Folders.h"
 #include "shell/ShellNamespace.h"
 #include "support/TestSupport.h"
 

@@ -2,7 +2,10 @@
 // Nothing is mocked: every code and every file comes from Windows' own calls.
 
 #include "errors/Errors.h"
-#include "platform/Platform.h"
+#include "platform/Dialogs.h"
+#include "platform/Files.h"
+#include "platform/Launch.h"
+#include "platform/Program.h"
 #include "script/ScriptFile.h"
 #include "script/TrialRun.h"
 #include "support/TestSupport.h"

@@ -1,7 +1,7 @@
 // POSIX desktops have no open-file dialog common to all of them: the
 // toolkit's own stands in.
 
-#include "platform/Platform.h"
+#include "platform/Dialogs.h"
 
 namespace horumina::platform {
 

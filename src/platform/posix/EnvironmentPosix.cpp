@@ -1,6 +1,6 @@
 // The process's environment, on POSIX.
 
-#include "platform/Platform.h"
+#include "platform/Environment.h"
 
 #include <algorithm>
 #include <string_view>

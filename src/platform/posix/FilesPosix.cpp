@@ -2,7 +2,7 @@
 
 #include "OsPath.h"
 #include "platform/ErrorCodes.h"
-#include "platform/Platform.h"
+#include "platform/Files.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,8 +1,8 @@
 // The folders that the shell namespace asks of a POSIX system.
 
 #include "OsPath.h"
+#include "platform/Folders.h"
 #include "platform/Parsers.h"
-#include "platform/Platform.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -298,15 +298,6 @@ bool RenameFolder(const std::string& path, std::string_view newName)
     if (::lstat(to.c_str(), &st) == 0 || errno != ENOENT)
         return false;
     return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool IsInTemporaryFolder(const std::string& path)
-{
-    const char* tmpdir = std::getenv("TMPDIR");
-    std::string folder = tmpdir && *tmpdir ? tmpdir : "/tmp";
-    if (folder.back() != '/')
-        folder += '/';
-    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
 }
 
 }  // namespace horumina::platform

@@ -1,7 +1,7 @@
 // Starting what a trial-run command line names, on POSIX.
 
 #include "OsPath.h"
-#include "platform/Platform.h"
+#include "platform/Launch.h"
 
 #include <fcntl.h>
 #include <sys/types.h>

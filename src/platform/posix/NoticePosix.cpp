@@ -1,7 +1,7 @@
 // No notification area to speak from: the run mode exists only where the
 // system has a task scheduler, which this one has not.
 
-#include "platform/Platform.h"
+#include "platform/Notice.h"
 
 namespace horumina::platform {
 

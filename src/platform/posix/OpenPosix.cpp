@@ -1,7 +1,7 @@
 // Reading a saved batch file on POSIX.
 
 #include "OsPath.h"
-#include "platform/Platform.h"
+#include "platform/Files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // How a path reaches a POSIX system call (see Platform.h on "\").
 
 #include "OsPath.h"
-#include "platform/Platform.h"
+#include "platform/Files.h"
 
 #include <sys/stat.h>
 

@@ -2,7 +2,7 @@
 // output through a pipe, and the file that keeps it.
 
 #include "OsPath.h"
-#include "platform/Platform.h"
+#include "platform/Run.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -245,11 +245,6 @@ std::optional<std::string> WriteTemporaryFile(std::string_view suffix, std::stri
 bool RemoveFile(const std::string& path)
 {
     return ::unlink(osPath(path).c_str()) == 0;
-}
-
-std::vector<std::string> CommandLineArguments(int argc, char** argv)
-{
-    return std::vector<std::string>(argv, argv + argc);
 }
 
 }  // namespace horumina::platform

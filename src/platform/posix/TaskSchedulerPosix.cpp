@@ -1,29 +1,10 @@
-// The task scheduler on POSIX: there is none that the program registers with.
+// The task scheduler on POSIX: there is none that the program registers
+// with. HasTaskScheduler says so, and nothing asks the rest; they are here
+// because the schedule's code is one for every system and names them.
 
-#include "platform/Platform.h"
-
-#include <unistd.h>
-
-#include <cstdlib>
+#include "platform/TaskScheduler.h"
 
 namespace horumina::platform {
-
-std::string ProgramPath()
-{
-    char buffer[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
-}
-
-std::string OwnPath(const std::string& path)
-{
-    return path;
-}
-
-std::string PathIdentity(const std::string& path)
-{
-    return path;
-}
 
 bool HasTaskScheduler()
 {
@@ -58,12 +39,6 @@ bool RegisterTaskXml(std::string_view, std::string_view, const std::string&, Tas
 bool DeleteTask(std::string_view, std::string_view, TaskSchedulerFailure& failure)
 {
     return none(failure);
-}
-
-std::string SignedInUser()
-{
-    const char* user = std::getenv("USER");
-    return user ? user : "";
 }
 
 }  // namespace horumina::platform

@@ -1,6 +1,6 @@
 // UTF-8 to code page 932 and back on POSIX, through iconv.
 
-#include "platform/Platform.h"
+#include "platform/Text.h"
 #include "platform/Utf8.h"
 
 #include <iconv.h>

@@ -2,7 +2,7 @@
 // read with lstat, so that a link is seen as a link.
 
 #include "OsPath.h"
-#include "platform/Platform.h"
+#include "platform/Tree.h"
 
 #include <dirent.h>
 #include <fcntl.h>

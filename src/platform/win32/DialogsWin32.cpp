@@ -1,7 +1,7 @@
 // The system's own open-file dialog (the one Explorer's programs share).
 
 #include "OsPath.h"
-#include "platform/Platform.h"
+#include "platform/Dialogs.h"
 
 #include <shobjidl.h>
 

@@ -1,7 +1,7 @@
 // The process's environment, on Windows.
 
 #include "OsPath.h"
-#include "platform/Platform.h"
+#include "platform/Environment.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // The folders that the shell namespace asks of Windows.
 
 #include "OsPath.h"
-#include "platform/Platform.h"
+#include "platform/Folders.h"
 
 // windows.h first: the other system headers build on it.
 #include <windows.h>
@@ -289,42 +289,6 @@ bool RenameFolder(const std::string& path, std::string_view newName)
     const std::wstring to = from.substr(0, sep + 1) + Widen(newName);
     // Without MOVEFILE_REPLACE_EXISTING an existing entry of that name stays.
     return MoveFileExW(from.c_str(), to.c_str(), 0) != 0;
-}
-
-namespace {
-
-// A full path in its long form (a temporary folder is often named by its
-// short 8.3 form, "C:\Users\TAROYA~1\..."), upper-cased as names compare;
-// the parts that cannot be read stay as given.
-std::wstring comparablePath(std::wstring path)
-{
-    std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr) + 1, L'\0');
-    DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (n > 0 && n < full.size())
-        path.assign(full.data(), n);
-    std::wstring longer(GetLongPathNameW(path.c_str(), nullptr, 0) + 1, L'\0');
-    n = GetLongPathNameW(path.c_str(), longer.data(), static_cast<DWORD>(longer.size()));
-    if (n > 0 && n < longer.size())
-        path.assign(longer.data(), n);
-    CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
-    return path;
-}
-
-}  // namespace
-
-bool IsInTemporaryFolder(const std::string& path)
-{
-    wchar_t temp[MAX_PATH + 1];
-    const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
-    if (n == 0 || n > MAX_PATH)
-        return false;
-    std::wstring folder = comparablePath(std::wstring(temp, n));
-    if (folder.empty())
-        return false;
-    if (folder.back() != L'\\')
-        folder += L'\\';
-    const std::wstring file = comparablePath(osPath(path));
-    return file.size() > folder.size() && file.compare(0, folder.size(), folder) == 0;
 }
 
 }  // namespace horumina::platform

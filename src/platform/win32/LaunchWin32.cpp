@@ -1,7 +1,7 @@
 // Starting what a trial-run command line names, on Windows.
 
 #include "OsPath.h"
-#include "platform/Platform.h"
+#include "platform/Launch.h"
 
 // windows.h first: the other system headers build on it.
 #include <windows.h>

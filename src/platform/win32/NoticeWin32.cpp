@@ -4,7 +4,8 @@
 
 #include "Notice.h"
 #include "OsPath.h"
-#include "platform/Platform.h"
+#include "platform/Launch.h"
+#include "platform/Notice.h"
 
 // windows.h first: the other system headers build on it.
 #include <windows.h>

@@ -1,7 +1,7 @@
 // Reading a saved batch file on Windows.
 
 #include "OsPath.h"
-#include "platform/Platform.h"
+#include "platform/Files.h"
 
 #include <windows.h>
 

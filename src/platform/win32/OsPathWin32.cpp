@@ -1,7 +1,7 @@
 // UTF-8 and UTF-16 at the calls into Win32; "/" is taken as "\" on the way in.
 
 #include "OsPath.h"
-#include "platform/Platform.h"
+#include "platform/Files.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // that keeps it.
 
 #include "OsPath.h"
-#include "platform/Platform.h"
+#include "platform/Run.h"
 
 // windows.h first: the other system headers build on it.
 #include <windows.h>
@@ -303,19 +303,6 @@ std::optional<std::string> WriteTemporaryFile(std::string_view suffix, std::stri
 bool RemoveFile(const std::string& path)
 {
     return DeleteFileW(osPath(path).c_str()) != 0;
-}
-
-std::vector<std::string> CommandLineArguments(int argc, char** argv)
-{
-    int count = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!wide)
-        return std::vector<std::string>(argv, argv + argc);
-    std::vector<std::string> arguments;
-    for (int i = 0; i < count; ++i)
-        arguments.push_back(Narrow(wide[i]));
-    LocalFree(wide);
-    return arguments;
 }
 
 }  // namespace horumina::platform

@@ -2,7 +2,7 @@
 // call: start-up never connects to it.
 
 #include "OsPath.h"
-#include "platform/Platform.h"
+#include "platform/TaskScheduler.h"
 
 // windows.h first: the other system headers build on it.
 #include <windows.h>
@@ -130,45 +130,6 @@ bool failed(HRESULT hr, TaskSchedulerFailure& failure)
     return true;
 }
 
-// "\\?\C:\a" is "C:\a", "\\?\UNC\server\share" is "\\server\share".
-std::wstring withoutVerbatimPrefix(std::wstring path)
-{
-    if (path.starts_with(L"\\\\?\\UNC\\"))
-        return L"\\" + path.substr(7);
-    if (path.starts_with(L"\\\\?\\"))
-        return path.substr(4);
-    return path;
-}
-
-std::wstring longPath(const std::wstring& path)
-{
-    std::wstring longer(GetLongPathNameW(path.c_str(), nullptr, 0) + 1, L'\0');
-    const DWORD n = GetLongPathNameW(path.c_str(), longer.data(), static_cast<DWORD>(longer.size()));
-    if (n > 0 && n < longer.size()) {
-        longer.resize(n);
-        return longer;
-    }
-    return {};
-}
-
-// The full path with long names, as far as there is a file or folder to
-// ask: a file that is not there keeps its own name in its folder's path.
-std::wstring longFullPath(const std::wstring& given)
-{
-    std::wstring full(GetFullPathNameW(given.c_str(), 0, nullptr, nullptr) + 1, L'\0');
-    const DWORD n = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    full.resize(n > 0 && n < full.size() ? n : 0);
-    if (full.empty())
-        return given;
-    if (std::wstring longer = longPath(full); !longer.empty())
-        return longer;
-    const std::size_t cut = full.find_last_of(L'\\');
-    if (cut != std::wstring::npos && cut > 0)
-        if (std::wstring folder = longPath(full.substr(0, cut)); !folder.empty())
-            return folder + full.substr(cut);
-    return full;
-}
-
 bool isMissing(HRESULT hr)
 {
     return hr == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) || hr == HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
@@ -207,49 +168,6 @@ std::optional<std::string> localTime(DATE date)
 }
 
 }  // namespace
-
-std::string ProgramPath()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0)
-            return {};
-        if (n < path.size()) {
-            path.resize(n);
-            return Narrow(path);
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
-std::string OwnPath(const std::string& path)
-{
-    const std::wstring given = osPath(path);
-    // Opened for no access at all: only its name is asked, and no share mode
-    // of another program's stands in the way.
-    std::wstring own;
-    const HANDLE file = CreateFileW(given.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        own.resize(GetFinalPathNameByHandleW(file, nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS) + 1);
-        const DWORD n = GetFinalPathNameByHandleW(file, own.data(), static_cast<DWORD>(own.size()),
-                                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        own.resize(n > 0 && n < own.size() ? n : 0);
-        CloseHandle(file);
-    }
-    if (own.empty())
-        own = longFullPath(given);
-    return Narrow(withoutVerbatimPrefix(own));
-}
-
-std::string PathIdentity(const std::string& path)
-{
-    std::wstring identity = Widen(OwnPath(path));
-    // Names compare as the file system compares them: upper-cased.
-    CharUpperBuffW(identity.data(), static_cast<DWORD>(identity.size()));
-    return Narrow(identity);
-}
 
 bool TaskSchedulerSucceeded(std::uint32_t result, TaskSchedulerFailure& failure)
 {
@@ -370,32 +288,6 @@ bool DeleteTask(std::string_view folder, std::string_view name, TaskSchedulerFai
             root->DeleteFolder(Bstr(Widen(folder)).get(), 0);
     }
     return true;
-}
-
-std::string SignedInUser()
-{
-    // The account of the process's own token, named as Windows names it:
-    // USERDOMAIN and USERNAME are only what the process inherited.
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
-        return {};
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    // Held in 8-byte units: TOKEN_USER begins with a pointer.
-    std::vector<std::uint64_t> buffer(size / sizeof(std::uint64_t) + 1);
-    const bool read = size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size);
-    CloseHandle(token);
-    if (!read)
-        return {};
-    const PSID sid = reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid;
-    wchar_t user[257];
-    wchar_t domain[256];
-    DWORD userSize = 257, domainSize = 256;
-    SID_NAME_USE use{};
-    if (!LookupAccountSidW(nullptr, sid, user, &userSize, domain, &domainSize, &use) || userSize == 0)
-        return {};
-    const std::wstring name(user, userSize);
-    return Narrow(domainSize > 0 ? std::wstring(domain, domainSize) + L"\\" + name : name);
 }
 
 }  // namespace horumina::platform

@@ -1,6 +1,6 @@
 // UTF-8 to code page 932 and back on Windows, with the system's own conversion.
 
-#include "platform/Platform.h"
+#include "platform/Text.h"
 #include "platform/Utf8.h"
 
 #include <windows.h>

@@ -2,7 +2,7 @@
 // and attributes as the system lists them.
 
 #include "OsPath.h"
-#include "platform/Platform.h"
+#include "platform/Tree.h"
 
 #include <windows.h>
 

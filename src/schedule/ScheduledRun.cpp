@@ -1,16 +1,26 @@
-#include "script/ScheduledRun.h"
+#include "schedule/ScheduledRun.h"
 
-#include "platform/Platform.h"
+#include "platform/Environment.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "platform/LocalTime.h"
+#include "platform/Notice.h"
+#include "platform/Program.h"
+#include "platform/Run.h"
+#include "platform/TaskScheduler.h"
+#include "platform/Text.h"
 #include "platform/Utf8.h"
-#include "script/CopyCheck.h"
+#include "schedule/CopyCheck.h"
+#include "schedule/PlanChecks.h"
+#include "schedule/RunMode.h"
+#include "schedule/ScheduleLog.h"
+#include "schedule/ScheduleTexts.h"
+#include "schedule/TaskXml.h"
 #include "script/SavedScriptFile.h"
-#include "script/Schedule.h"
-#include "script/ScheduleLog.h"
-#include "script/TaskXml.h"
 #include "script/XcopyLine.h"
 
 #include <algorithm>
-#include <ctime>
+#include <cstdio>
 #include <functional>
 #include <unordered_set>
 
@@ -22,117 +32,12 @@ using Clock = std::chrono::steady_clock;
 
 std::string localTime()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-#ifdef _WIN32
-    localtime_s(&t, &now);
-#else
-    localtime_r(&now, &t);
-#endif
+    const platform::LocalTime t = platform::LocalTimeNow();
     char text[32];
-    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &t);
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
     return text;
 }
-
-// Our own lines in the code page of XCOPY's: a character that it cannot
-// hold (a name from another script) shows as "?".
-std::string cp932(std::string_view utf8)
-{
-    platform::Cp932Result whole = platform::EncodeCp932(utf8);
-    if (whole.ok)
-        return whole.bytes;
-    std::string out;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const platform::Utf8Character c = platform::DecodeUtf8(utf8, at);
-        const platform::Cp932Result one = platform::EncodeCp932(utf8.substr(at, c.length));
-        out += one.ok && c.valid ? one.bytes : "?";
-        at += c.length;
-    }
-    return out;
-}
-
-bool isCp932Lead(unsigned char c)
-{
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
-// The log: output up to what the closing lines leave of the cap, then a note
-// that the rest is left out; the closing lines after it in any case. The
-// whole log stays within the cap.
-class CappedLog {
-public:
-    CappedLog(platform::OutputFile& file, std::size_t cap)
-        : file_(file), tail_(std::min(kScheduleLogTailBytes, cap / 2)), cap_(cap)
-    {
-    }
-
-    void Line(std::string_view utf8) { Raw(cp932(utf8) + "\r\n"); }
-
-    void Output(std::string_view bytes)
-    {
-        if (bytes.empty() || cut_)
-            return;
-        const std::size_t room = cap_ - tail_ > written_ ? cap_ - tail_ - written_ : 0;
-        std::string_view part = bytes.substr(0, room);
-        if (part.size() < bytes.size()) {
-            // Never half a character of code page 932: a lead byte waits for
-            // its second byte, which the cut leaves out.
-            bool lead = inLead_;
-            for (const char c : part)
-                lead = !lead && isCp932Lead(static_cast<unsigned char>(c));
-            if (lead)
-                part.remove_suffix(1);
-        }
-        for (const char c : part)
-            inLead_ = !inLead_ && isCp932Lead(static_cast<unsigned char>(c));
-        Raw(part);
-        if (!part.empty())
-            atLineStart_ = part.back() == '\n';
-        if (part.size() < bytes.size()) {
-            cut_ = true;
-            if (!atLineStart_)
-                Raw("\r\n");
-            Line(ScheduledRunCutLine(cap_));
-            atLineStart_ = true;
-        }
-    }
-
-    // A closing line; past the cap it is left out, and the log is not whole.
-    void Closing(std::string_view utf8)
-    {
-        std::string bytes = atLineStart_ ? std::string() : std::string("\r\n");
-        bytes += cp932(utf8) + "\r\n";
-        atLineStart_ = true;
-        inLead_ = false;
-        if (written_ + bytes.size() > cap_) {
-            failed_ = true;
-            return;
-        }
-        Raw(bytes);
-    }
-
-    std::size_t Room() const { return cap_ > written_ ? cap_ - written_ : 0; }
-    bool Whole() const { return !failed_; }
-
-private:
-    void Raw(std::string_view bytes)
-    {
-        if (bytes.empty())
-            return;
-        if (!file_.Write(bytes))
-            failed_ = true;
-        written_ += bytes.size();
-    }
-
-    platform::OutputFile& file_;
-    std::size_t tail_;
-    std::size_t cap_;
-    std::size_t written_ = 0;
-    bool atLineStart_ = true;
-    bool inLead_ = false;
-    bool cut_ = false;
-    bool failed_ = false;
-};
 
 // Whether a command's output has come to repeat itself: progress is a line
 // that has not come before in it. A line with no end (a question asked

@@ -1,6 +1,8 @@
-#include "script/CopyCheck.h"
+#include "schedule/CopyCheck.h"
 
-#include "platform/Platform.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "platform/Tree.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,5 @@
 #include "errors/Errors.h"
-#include "script/NewFolder.h"
+#include "shell/NewFolder.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
-// The texts of 予約 that a user reads: the refusals before the dialog opens
-// and the state of a task as the dialog shows it (UTF-8).
+// The texts of 予約 that a user reads (UTF-8): its refusals, the task
+// scheduler's failures and the state of a task as the dialog shows it.
 
 #include "errors/Errors.h"
 
@@ -10,6 +10,48 @@
 #include <string_view>
 
 namespace horumina {
+
+// The system's task scheduler refused or failed a call of 予約, or there is
+// none. Carries the system's code (an HRESULT on Windows; 0 where there is
+// none) and shows the system's own message for it.
+class EScheduleError : public Exception {
+public:
+    EScheduleError(std::uint32_t code, std::string_view systemMessage);
+    // Where the system has no task scheduler of its own (Linux).
+    static EScheduleError Unavailable();
+    // Where the signed-in user's name, which the task must name, is unknown.
+    static EScheduleError NoSignedInUser();
+    std::uint32_t code() const noexcept { return code_; }
+
+private:
+    explicit EScheduleError(std::string message);
+    std::uint32_t code_ = 0;
+};
+
+// A batch file that must not be left to run unattended, and why. Nothing was
+// registered when it is raised.
+class ESchedulePlanError : public Exception {
+public:
+    enum class Reason {
+        Missing,            // no existing batch file at the path (`subject`: the path)
+        AsksEveryRun,       // an entry copies with /P (`subject`: the entry's summary line, `entry` from 1)
+        VariableInPath,     // the path holds %NAME% of a variable (`subject`: NAME)
+        VariableInProgram,  // the program's own path does (`subject`: NAME)
+        LogNotOurs,      // the log's name is taken by a file the program did not make (`subject`: its path)
+        FolderTooLong,   // the batch file's folder is longer than a task holds (`subject`: the folder,
+                         // `entry`: the limit in characters)
+        ProgramTooLong,  // the program's own path is (`entry`: the limit)
+    };
+    ESchedulePlanError(Reason reason, std::string_view path, std::string_view subject, std::size_t entry = 0);
+    Reason reason() const noexcept { return reason_; }
+
+private:
+    Reason reason_;
+};
+
+// No batch file at `scriptPath` to schedule: the same words whether 予約 is
+// pressed for it or a task finds it gone.
+std::string ScheduleNoFileText(std::string_view scriptPath);
 
 // 予約 pressed for a batch file that cannot be scheduled as the window shows
 // it: the dialog does not open.

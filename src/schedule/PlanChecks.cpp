@@ -1,18 +1,18 @@
-#include "script/Schedule.h"
+#include "schedule/PlanChecks.h"
 
-#include "errors/Errors.h"
-#include "errors/ScheduleTexts.h"
-#include "platform/Platform.h"
+#include "platform/Environment.h"
+#include "platform/Files.h"
+#include "platform/Program.h"
+#include "schedule/ScheduleLog.h"
+#include "schedule/ScheduleTexts.h"
+#include "schedule/TaskXml.h"
 #include "script/AmbiguousPath.h"
 #include "script/SavedScript.h"
 #include "script/SavedScriptFile.h"
-#include "script/ScheduleLog.h"
-#include "script/TaskXml.h"
 #include "script/XcopyLine.h"
 
 #include <algorithm>
 #include <cctype>
-#include <ctime>
 #include <vector>
 
 namespace horumina {
@@ -241,211 +241,12 @@ void refuseAskingEntries(const std::string& scriptPath, std::string_view bytes)
     }
 }
 
-class UnavailableTaskScheduler final : public TTaskScheduler {
-public:
-    bool Available() const override { return false; }
-    std::string RunningProgram() const override { return platform::ProgramPath(); }
-    TScheduledTask Find(const std::string&) override { throw EScheduleError::Unavailable(); }
-    void Register(const std::string&, const TSchedule&) override { throw EScheduleError::Unavailable(); }
-    void Remove(const std::string&) override { throw EScheduleError::Unavailable(); }
-};
-
-[[noreturn]] void raise(const platform::TaskSchedulerFailure& failure)
-{
-    throw EScheduleError(failure.code, failure.message);
-}
-
-// One file is one task, however its path is spelled (a short name, "\\?\",
-// a network drive's share): both the name and its hash come from the file.
-std::string taskName(const std::string& scriptPath)
-{
-    const std::string own = platform::OwnPath(scriptPath);
-    return TaskName(own, platform::PathIdentity(own));
-}
-
-class SystemScheduler final : public TTaskScheduler {
-public:
-    bool Available() const override { return platform::HasTaskScheduler(); }
-    std::string RunningProgram() const override { return platform::ProgramPath(); }
-
-    TScheduledTask Find(const std::string& scriptPath) override
-    {
-        platform::StoredTask stored;
-        platform::TaskSchedulerFailure failure;
-        if (!platform::FindTask(kTaskFolderName, taskName(scriptPath), stored, failure))
-            raise(failure);
-        TScheduledTask task;
-        task.registered = stored.found;
-        if (!stored.found)
-            return task;
-        task.schedule = ScheduleOfTaskXml(stored.xml);
-        task.givesTriggers = TaskXmlHasTriggers(stored.xml);
-        task.program = ProgramOfTaskXml(stored.xml);
-        if (task.program)
-            task.programState =
-                platform::PathIdentity(*task.program) == platform::PathIdentity(platform::ProgramPath())
-                    ? TaskProgram::Running
-                : platform::PathExists(*task.program) ? TaskProgram::Other
-                                                      : TaskProgram::Gone;
-        task.nextRun = stored.nextRun;
-        task.lastRun = stored.lastRun;
-        task.lastResult = stored.lastResult;
-        task.disabled = stored.enabled == false;
-        return task;
-    }
-
-    void Register(const std::string& scriptPath, const TSchedule& schedule) override
-    {
-        CheckSchedulablePlan(scriptPath);
-        TaskXmlInput input;
-        input.schedule = schedule;
-        input.scriptPath = scriptPath;
-        input.programPath = platform::ProgramPath();
-        if (const std::optional<std::string> name = VariableInPath(input.programPath))
-            throw ESchedulePlanError(ESchedulePlanError::Reason::VariableInProgram, input.programPath, *name);
-        if (Utf16Length(input.programPath) > kTaskPathLimit)
-            throw ESchedulePlanError(ESchedulePlanError::Reason::ProgramTooLong, input.programPath, {},
-                                     kTaskPathLimit);
-        input.userId = platform::SignedInUser();
-        if (input.userId.empty())
-            throw EScheduleError::NoSignedInUser();
-        const std::time_t now = std::time(nullptr);
-        std::tm today{};
-#ifdef _WIN32
-        localtime_s(&today, &now);
-#else
-        localtime_r(&now, &today);
-#endif
-        input.year = today.tm_year + 1900;
-        input.month = today.tm_mon + 1;
-        input.day = today.tm_mday;
-        platform::TaskSchedulerFailure failure;
-        if (!platform::RegisterTaskXml(kTaskFolderName, taskName(scriptPath), TaskXml(input), failure))
-            raise(failure);
-    }
-
-    void Remove(const std::string& scriptPath) override
-    {
-        platform::TaskSchedulerFailure failure;
-        if (!platform::DeleteTask(kTaskFolderName, taskName(scriptPath), failure))
-            raise(failure);
-    }
-};
-
-// The text of the first element of that name, its entities read; none when
-// there is no such element. Enough for reading back a task of ours.
-std::optional<std::string> elementText(std::string_view xml, std::string_view name)
-{
-    std::string open(1, '<');  // built forward: GCC 12 warns of a false overlap in "<" + name
-    open += name;
-    for (std::size_t at = xml.find(open); at != std::string_view::npos; at = xml.find(open, at + 1)) {
-        const std::size_t after = at + open.size();
-        if (after >= xml.size() || (xml[after] != '>' && xml[after] != ' ' && xml[after] != '/'))
-            continue;
-        const std::size_t tagEnd = xml.find('>', after);
-        if (tagEnd == std::string_view::npos)
-            return std::nullopt;
-        if (xml[tagEnd - 1] == '/')
-            return std::string();
-        std::string closeTag = "</";
-        closeTag += name;
-        closeTag += '>';
-        const std::size_t close = xml.find(closeTag, tagEnd);
-        if (close == std::string_view::npos)
-            return std::nullopt;
-        std::string text;
-        const std::string_view raw = xml.substr(tagEnd + 1, close - tagEnd - 1);
-        for (std::size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] != '&') {
-                text += raw[i];
-                continue;
-            }
-            static const std::pair<std::string_view, char> kEntities[] = {
-                {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
-            bool known = false;
-            for (const auto& [entity, c] : kEntities)
-                if (raw.substr(i).starts_with(entity)) {
-                    text += c;
-                    i += entity.size() - 1;
-                    known = true;
-                    break;
-                }
-            if (!known)
-                text += raw[i];
-        }
-        return text;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
-
-std::optional<TSchedule> ScheduleOfTaskXml(std::string_view xml)
-{
-    TSchedule schedule;
-    if (elementText(xml, "LogonTrigger")) {
-        schedule.kind = ScheduleKind::AtLogon;
-    } else if (elementText(xml, "CalendarTrigger")) {
-        const std::optional<std::string> start = elementText(xml, "StartBoundary");
-        // "2026-12-13T22:00:00", perhaps with a zone after it.
-        const auto digits = [&](std::size_t at) {
-            const char a = (*start)[at], b = (*start)[at + 1];
-            return a >= '0' && a <= '9' && b >= '0' && b <= '9' ? (a - '0') * 10 + (b - '0') : -1;
-        };
-        if (!start || start->size() < 16 || (*start)[10] != 'T' || (*start)[13] != ':')
-            return std::nullopt;
-        schedule.hour = digits(11);
-        schedule.minute = digits(14);
-        if (schedule.hour < 0 || schedule.hour > 23 || schedule.minute < 0 || schedule.minute > 59)
-            return std::nullopt;
-        if (elementText(xml, "ScheduleByWeek")) {
-            schedule.kind = ScheduleKind::Weekly;
-            static constexpr const char* kDays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                                     "Thursday", "Friday", "Saturday"};
-            for (std::size_t d = 0; d < 7; ++d)
-                schedule.weekdays[d] = elementText(xml, kDays[d]).has_value();
-        } else if (elementText(xml, "ScheduleByDay")) {
-            schedule.kind = ScheduleKind::Daily;
-        } else {
-            return std::nullopt;
-        }
-    } else {
-        // The scheduler kept no trigger that it gives back (wine keeps none).
-        return std::nullopt;
-    }
-    schedule.runWhenMissed = elementText(xml, "StartWhenAvailable").value_or("false") == "true";
-    // Both battery flags are written together; the one that keeps a run from
-    // starting decides.
-    schedule.runOnBattery = elementText(xml, "DisallowStartIfOnBatteries").value_or("true") != "true";
-    return schedule;
-}
-
-bool TaskXmlHasTriggers(std::string_view xml)
-{
-    const std::optional<std::string> triggers = elementText(xml, "Triggers");
-    return triggers && triggers->find('<') != std::string::npos;
-}
-
-std::optional<std::string> ProgramOfTaskXml(std::string_view xml)
-{
-    for (const char* element : {"Command", "Source"})
-        if (std::optional<std::string> program = elementText(xml, element); program && !program->empty())
-            return program;
-    return std::nullopt;
-}
 
 void RefuseTemporaryProgram(const std::string& programPath)
 {
     if (platform::IsInTemporaryFolder(programPath))
         throw ETemporaryProgramError(programPath);
-}
-
-std::string ScheduleLogPath(std::string_view scriptPath)
-{
-    std::string path(scriptPath);
-    if (path.size() >= 4 && equalsIgnoringCase(std::string_view(path).substr(path.size() - 4), ".bat"))
-        path.resize(path.size() - 4);
-    return path + ".log";
 }
 
 namespace {
@@ -486,14 +287,13 @@ std::optional<std::string> VariableInPath(std::string_view path)
     return std::nullopt;
 }
 
-std::string ScheduleLogMarkerBytes()
+void CheckPlanSavedAsShown(const std::string& scriptPath, std::string_view windowScriptUtf8)
 {
-    return platform::EncodeCp932(kScheduleLogMarker).bytes;
-}
-
-bool IsScheduleLog(std::string_view bytes)
-{
-    return bytes.starts_with(ScheduleLogMarkerBytes());
+    using Reason = EScheduleNotSavedError::Reason;
+    if (!platform::PathExists(scriptPath))
+        throw EScheduleNotSavedError(Reason::NoFile, scriptPath);
+    if (OpenScriptFile(scriptPath).scriptText != windowScriptUtf8)
+        throw EScheduleNotSavedError(Reason::Unsaved, scriptPath);
 }
 
 void CheckSchedulablePlan(const std::string& scriptPath)
@@ -512,23 +312,6 @@ void CheckSchedulablePlan(const std::string& scriptPath)
 
     if (!ScheduleLogMayBeReplaced(scriptPath))
         throw ESchedulePlanError(Reason::LogNotOurs, scriptPath, ScheduleLogPath(scriptPath));
-}
-
-bool ScheduleLogMayBeReplaced(const std::string& scriptPath)
-{
-    const std::string logPath = ScheduleLogPath(scriptPath);
-    if (!platform::PathExists(logPath))
-        return true;
-    // A log of ours never grows past its cap.
-    const platform::ReadResult log = platform::ReadFileUpTo(logPath, kScheduleLogCapBytes);
-    return log.status == platform::ReadResult::Status::Ok && IsScheduleLog(log.bytes);
-}
-
-std::unique_ptr<TTaskScheduler> SystemTaskScheduler()
-{
-    if (!platform::HasTaskScheduler())
-        return std::make_unique<UnavailableTaskScheduler>();
-    return std::make_unique<SystemScheduler>();
 }
 
 }  // namespace horumina

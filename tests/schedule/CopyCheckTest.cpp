@@ -3,8 +3,8 @@
 // made to fit each case.
 #ifndef _WIN32
 
-#include "platform/Platform.h"
-#include "script/CopyCheck.h"
+#include "platform/Files.h"
+#include "schedule/CopyCheck.h"
 #include "script/XcopyLine.h"
 #include "support/TestSupport.h"
 

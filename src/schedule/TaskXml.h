@@ -1,11 +1,12 @@
 #pragma once
 // The task that runs a batch file at set times, as the system's task
-// scheduler reads a task: its XML. Standard C++ only, so that both systems
+// scheduler reads a task: its XML, written and read back. Standard C++ only, so that both systems
 // test what Windows is given.
 
-#include "script/Schedule.h"
+#include "schedule/Schedule.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,16 +14,6 @@ namespace horumina {
 
 // The task folder that holds one task per batch file.
 inline constexpr std::string_view kTaskFolderName = "ホルミナ";
-
-// The limit after which the task scheduler ends a run, and the run's own
-// limit, a little earlier, so that the run can still say in its log why it
-// stopped. In the XML's form and in seconds.
-inline constexpr std::string_view kTaskTimeLimit = "PT6H";
-inline constexpr int kRunTimeLimitSeconds = 6 * 3600 - 5 * 60;
-
-// The switch with which the task starts the program in its run mode, the
-// batch file's full path after it.
-inline constexpr std::string_view kScheduledRunSwitch = "--scheduled-run";
 
 // The most characters (UTF-16 units, as Windows counts them) that the task
 // holds in the program's path and in the folder the action starts in.
@@ -65,5 +56,20 @@ std::string TaskWorkingFolder(std::string_view scriptPath);
 // A character that a task name cannot hold becomes "_", and the name has no
 // blank at either end (".bat", " backup.bat").
 std::string TaskName(std::string_view scriptPath, std::string_view identity);
+
+// Reading a task back, as the scheduler gives its XML: of what this program
+// writes, enough to show the task; none where the XML does not hold it.
+
+// The schedule: its trigger and its settings; none when the XML holds no
+// trigger that this program writes (wine keeps none).
+std::optional<TSchedule> ScheduleOfTaskXml(std::string_view xml);
+
+// Whether the XML holds any trigger at all, of whatever kind.
+bool TaskXmlHasTriggers(std::string_view xml);
+
+// The program the task starts: its Exec action's command, or, where the
+// scheduler keeps no action (wine), the program that registered it, which
+// the task names as its source. None when neither is there.
+std::optional<std::string> ProgramOfTaskXml(std::string_view xml);
 
 }  // namespace horumina

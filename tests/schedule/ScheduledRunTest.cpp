@@ -3,10 +3,10 @@
 // Windows (tests/windows/ScheduledRunWin32Test.cpp).
 #ifndef _WIN32
 
-#include "platform/Platform.h"
-#include "script/ScheduleLog.h"
-#include "script/ScheduledPlan.h"
-#include "script/ScheduledRun.h"
+#include "platform/Text.h"
+#include "schedule/PlanChecks.h"
+#include "schedule/ScheduleLog.h"
+#include "schedule/ScheduledRun.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "script/NewFolder.h"
+#include "shell/NewFolder.h"
 
 #include "errors/Errors.h"
-#include "platform/Platform.h"
+#include "platform/Files.h"
 #include "script/AmbiguousPath.h"
 
 namespace horumina {

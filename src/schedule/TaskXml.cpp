@@ -1,4 +1,7 @@
-#include "script/TaskXml.h"
+#include "schedule/TaskXml.h"
+
+#include "schedule/RunMode.h"
+#include "script/ScriptFile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -107,6 +110,52 @@ std::string flag(bool on)
     return on ? "true" : "false";
 }
 
+// The text of the first element of that name, its entities read; none when
+// there is no such element. Enough for reading back a task of ours.
+std::optional<std::string> elementText(std::string_view xml, std::string_view name)
+{
+    std::string open(1, '<');  // built forward: GCC 12 warns of a false overlap in "<" + name
+    open += name;
+    for (std::size_t at = xml.find(open); at != std::string_view::npos; at = xml.find(open, at + 1)) {
+        const std::size_t after = at + open.size();
+        if (after >= xml.size() || (xml[after] != '>' && xml[after] != ' ' && xml[after] != '/'))
+            continue;
+        const std::size_t tagEnd = xml.find('>', after);
+        if (tagEnd == std::string_view::npos)
+            return std::nullopt;
+        if (xml[tagEnd - 1] == '/')
+            return std::string();
+        std::string closeTag = "</";
+        closeTag += name;
+        closeTag += '>';
+        const std::size_t close = xml.find(closeTag, tagEnd);
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        std::string text;
+        const std::string_view raw = xml.substr(tagEnd + 1, close - tagEnd - 1);
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] != '&') {
+                text += raw[i];
+                continue;
+            }
+            static const std::pair<std::string_view, char> kEntities[] = {
+                {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+            bool known = false;
+            for (const auto& [entity, c] : kEntities)
+                if (raw.substr(i).starts_with(entity)) {
+                    text += c;
+                    i += entity.size() - 1;
+                    known = true;
+                    break;
+                }
+            if (!known)
+                text += raw[i];
+        }
+        return text;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::size_t Utf16Length(std::string_view utf8)
@@ -169,14 +218,7 @@ std::string TaskXml(const TaskXmlInput& in)
 
 std::string TaskName(std::string_view scriptPath, std::string_view identity)
 {
-    std::string name(scriptPath.substr(scriptPath.find_last_of("\\/") + 1));
-    if (name.size() >= 4) {
-        std::string ending = name.substr(name.size() - 4);
-        for (char& c : ending)
-            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-        if (ending == ".bat")
-            name.resize(name.size() - 4);
-    }
+    std::string name(WithoutBatchExtension(scriptPath.substr(scriptPath.find_last_of("\\/") + 1)));
     for (char& c : name)
         if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos ||
             static_cast<unsigned char>(c) < 0x20)
@@ -196,6 +238,58 @@ std::string TaskName(std::string_view scriptPath, std::string_view identity)
     char hex[24];
     std::snprintf(hex, sizeof hex, "%016llX", static_cast<unsigned long long>(hash));
     return name + " (" + hex + ")";
+}
+
+std::optional<TSchedule> ScheduleOfTaskXml(std::string_view xml)
+{
+    TSchedule schedule;
+    if (elementText(xml, "LogonTrigger")) {
+        schedule.kind = ScheduleKind::AtLogon;
+    } else if (elementText(xml, "CalendarTrigger")) {
+        const std::optional<std::string> start = elementText(xml, "StartBoundary");
+        // "2026-12-13T22:00:00", perhaps with a zone after it.
+        const auto digits = [&](std::size_t at) {
+            const char a = (*start)[at], b = (*start)[at + 1];
+            return a >= '0' && a <= '9' && b >= '0' && b <= '9' ? (a - '0') * 10 + (b - '0') : -1;
+        };
+        if (!start || start->size() < 16 || (*start)[10] != 'T' || (*start)[13] != ':')
+            return std::nullopt;
+        schedule.hour = digits(11);
+        schedule.minute = digits(14);
+        if (schedule.hour < 0 || schedule.hour > 23 || schedule.minute < 0 || schedule.minute > 59)
+            return std::nullopt;
+        if (elementText(xml, "ScheduleByWeek")) {
+            schedule.kind = ScheduleKind::Weekly;
+            for (std::size_t d = 0; d < 7; ++d)
+                schedule.weekdays[d] = elementText(xml, kDayNames[d]).has_value();
+        } else if (elementText(xml, "ScheduleByDay")) {
+            schedule.kind = ScheduleKind::Daily;
+        } else {
+            return std::nullopt;
+        }
+    } else {
+        // The scheduler kept no trigger that it gives back (wine keeps none).
+        return std::nullopt;
+    }
+    schedule.runWhenMissed = elementText(xml, "StartWhenAvailable").value_or("false") == "true";
+    // Both battery flags are written together; the one that keeps a run from
+    // starting decides.
+    schedule.runOnBattery = elementText(xml, "DisallowStartIfOnBatteries").value_or("true") != "true";
+    return schedule;
+}
+
+bool TaskXmlHasTriggers(std::string_view xml)
+{
+    const std::optional<std::string> triggers = elementText(xml, "Triggers");
+    return triggers && triggers->find('<') != std::string::npos;
+}
+
+std::optional<std::string> ProgramOfTaskXml(std::string_view xml)
+{
+    for (const char* element : {"Command", "Source"})
+        if (std::optional<std::string> program = elementText(xml, element); program && !program->empty())
+            return program;
+    return std::nullopt;
 }
 
 }  // namespace horumina

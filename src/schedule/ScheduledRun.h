@@ -13,7 +13,7 @@
 // asked again and again) or a run past its time limit is stopped. Whatever
 // failed reaches the signed-in user as a notice.
 
-#include "errors/Errors.h"
+#include "schedule/RunTexts.h"
 
 #include <chrono>
 #include <cstddef>

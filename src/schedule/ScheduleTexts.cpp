@@ -1,6 +1,9 @@
-#include "errors/ScheduleTexts.h"
+// The texts of 予約: its refusals, the task scheduler's failures and the
+// state of a task as the dialog shows it.
 
-#include <cstdio>
+#include "schedule/ScheduleTexts.h"
+
+#include "errors/Figures.h"
 
 namespace horumina {
 
@@ -72,13 +75,11 @@ std::string LastResultText(std::optional<std::uint32_t> code)
     case 0xC000013A: return "Windows の終了かサインアウトで、実行が中断されました";
     default: break;
     }
-    char hex[32];
-    std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(*code));
     // A small code is what the batch file's last command ended with; a large
     // one a failure of the system's, in its own numbering.
     if (*code < 0x10000)
         return "バッチファイルが終了コード " + std::to_string(*code) + " で終わりました";
-    return std::string("実行できなかったか、途中で異常終了しました (コード ") + hex + ")";
+    return std::string("実行できなかったか、途中で異常終了しました (コード ") + HexCode(*code) + ")";
 }
 
 std::string LastResultText(std::optional<std::uint32_t> code, const std::optional<std::string>& totals)
@@ -145,6 +146,96 @@ std::string TaskProgramNoteText(TaskProgramNote note)
 std::string ScheduleUnavailableHint()
 {
     return "予約は Windows のタスク スケジューラで実行するため、Windows でだけ使えます";
+}
+
+namespace {
+
+std::string schedulerMessage(std::uint32_t code, std::string_view systemMessage)
+{
+    // A code without the failure bit is a success that carries a warning:
+    // the task is there, but may not start as set (some of its triggers
+    // will not start it).
+    const bool warning = code != 0 && (code & 0x80000000u) == 0;
+    std::string message = warning ? "タスクは登録しましたが、指定したとおりには実行されないことがあります。"
+                                  : "タスク スケジューラの操作に失敗しました。";
+    // The system's messages end in a full stop and a line break of their own.
+    std::string text(systemMessage);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    if (!text.empty())
+        message += "\n" + text;
+    if (code != 0)
+        message += (text.empty() ? (warning ? "\nコード " : "\nエラー ") : " (") + HexCode(code) +
+                   (text.empty() ? "" : ")");
+    return message;
+}
+
+std::string planMessage(ESchedulePlanError::Reason reason, std::string_view path, std::string_view subject,
+                        std::size_t entry)
+{
+    using Reason = ESchedulePlanError::Reason;
+    const std::string file(path);
+    const std::string name(subject);
+    switch (reason) {
+    case Reason::Missing: return ScheduleNoFileText(file);
+    case Reason::AsksEveryRun:
+        return file + " の " + std::to_string(entry) + " 行目の項目「" + name +
+               "」はファイルを作成する前に確認メッセージを出す (/P) ため、予約できません。"
+               "予約した実行では、確認に答える人がいません";
+    case Reason::VariableInPath:
+        return "パス " + file + " の %" + name +
+               "% はタスク スケジューラか cmd が変数として読み替えるため、予約できません。"
+               "フォルダ名かファイル名を変えてください";
+    case Reason::VariableInProgram:
+        return "ホルミナのパス " + file + " の %" + name +
+               "% はタスク スケジューラか cmd が変数として読み替えるため、予約できません。"
+               "ホルミナを別のフォルダに置いてください";
+    case Reason::FolderTooLong:
+        return "フォルダ " + name + " のパスは " + std::to_string(entry) +
+               " 文字を超えているため、タスク スケジューラに登録できません。"
+               "もっと短いパスのフォルダに保存してください";
+    case Reason::ProgramTooLong:
+        return "ホルミナのパス " + file + " は " + std::to_string(entry) +
+               " 文字を超えているため、タスク スケジューラに登録できません。"
+               "ホルミナをもっと短いパスのフォルダに置いてください";
+    case Reason::LogNotOurs:
+        return "ログのファイル " + name +
+               " はホルミナが作ったものではないため、置き換えません。予約するには、"
+               "このファイルの名前を変えるか、別のフォルダに移してください";
+    }
+    return file;
+}
+
+}  // namespace
+
+std::string ScheduleNoFileText(std::string_view scriptPath)
+{
+    return "バッチファイル " + std::string(scriptPath) +
+           " がありません。先に「作成」で保存してから予約してください";
+}
+
+EScheduleError::EScheduleError(std::uint32_t code, std::string_view systemMessage)
+    : Exception(schedulerMessage(code, systemMessage)), code_(code)
+{
+}
+
+EScheduleError::EScheduleError(std::string message) : Exception(std::move(message)) {}
+
+EScheduleError EScheduleError::NoSignedInUser()
+{
+    return EScheduleError(
+        std::string("サインインしているユーザーの名前を読み取れなかったため、予約できません。"));
+}
+
+EScheduleError EScheduleError::Unavailable()
+{
+    return EScheduleError(ScheduleUnavailableHint());
+}
+
+ESchedulePlanError::ESchedulePlanError(Reason reason, std::string_view path, std::string_view subject,
+                                       std::size_t entry)
+    : Exception(planMessage(reason, path, subject, entry)), reason_(reason)
+{
 }
 
 }  // namespace horumina

@@ -69,50 +69,6 @@ public:
     virtual void Remove(const std::string& scriptPath) = 0;
 };
 
-// Where a scheduled run leaves its output: "<name>.log" beside the batch
-// file, replaced at each run.
-std::string ScheduleLogPath(std::string_view scriptPath);
-
-// What stands between the "%" of the first "%NAME%" of `path` that the task
-// scheduler or cmd would replace with a value: an environment variable's
-// name, one of cmd's own ("%CD%", "%ERRORLEVEL%", "%=C:%"), either with cmd's
-// ":~…" or ":a=b" after it. None for a path that reaches the batch file as
-// it is ("50%off", "%%", "%none%").
-std::optional<std::string> VariableInPath(std::string_view path);
-
-// Whether a file's first bytes mark it as a log that a scheduled run made:
-// only such a file is ever replaced by the next run.
-bool IsScheduleLog(std::string_view bytes);
-
-// The schedule of a task's XML as the scheduler gives it back: its trigger
-// and its settings; none when it holds no trigger that this program writes
-// (wine keeps no trigger).
-std::optional<TSchedule> ScheduleOfTaskXml(std::string_view xml);
-
-// Whether a task's XML holds any trigger at all, of whatever kind.
-bool TaskXmlHasTriggers(std::string_view xml);
-
-// The program a task's XML starts: its Exec action's command, or, where the
-// scheduler keeps no action (wine), the program that registered it, which
-// the task names as its source. None when neither is there.
-std::optional<std::string> ProgramOfTaskXml(std::string_view xml);
-
-// Refuses, with a message that says to unpack first, a program that runs
-// from the system's temporary folder (started straight from a zip viewer):
-// a task would start it after the viewer has removed it.
-void RefuseTemporaryProgram(const std::string& programPath);
-
-// Refuses, with a message that says why, a batch file that must not run
-// unattended: one that asks on every run, one whose path the scheduler would
-// read as another, one whose log name is taken by a file the program did not
-// make. Register checks the same before it asks the scheduler; the window
-// asks first so that any scheduler behind it meets only plans that may run.
-void CheckSchedulablePlan(const std::string& scriptPath);
-
-// Whether the log's name beside the batch file is free or held by a log that
-// a scheduled run made: only then is it ever opened for writing.
-bool ScheduleLogMayBeReplaced(const std::string& scriptPath);
-
 // The system's task scheduler, or, where there is none, one that is not
 // Available. Making it connects to nothing: the scheduler is first asked
 // when the 予約 dialog opens, so start-up never pays for it.

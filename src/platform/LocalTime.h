@@ -1,0 +1,20 @@
+#pragma once
+// The clock as the user reads it.
+
+#include "platform/Client.h"
+
+namespace horumina::platform {
+
+struct LocalTime {
+    int year = 0;   // 2026
+    int month = 0;  // 1..12
+    int day = 0;    // 1..31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// Now, in the system's local time zone.
+LocalTime LocalTimeNow();
+
+}  // namespace horumina::platform

@@ -1,0 +1,19 @@
+#pragma once
+// How a task starts the program, and how long its run may last: what the
+// task's XML says and what the run itself keeps to, in one place.
+
+#include <string_view>
+
+namespace horumina {
+
+// The switch with which the task starts the program in its run mode, the
+// batch file's full path after it.
+inline constexpr std::string_view kScheduledRunSwitch = "--scheduled-run";
+
+// The limit after which the task scheduler ends a run, in the XML's form,
+// and the run's own limit, a little earlier, so that the run can still say
+// in its log why it stopped.
+inline constexpr std::string_view kTaskTimeLimit = "PT6H";
+inline constexpr int kRunTimeLimitSeconds = 6 * 3600 - 5 * 60;
+
+}  // namespace horumina
