@@ -9,7 +9,7 @@
 
 #include "FuzzCheck.h"
 #include "errors/Errors.h"
-#include "platform/Platform.h"
+#include "platform/Text.h"
 #include "platform/Utf8.h"
 #include "script/ScriptFile.h"
 

@@ -3,7 +3,7 @@
 // as they are, nothing trimmed, merged or quoted.
 
 #include "FuzzCheck.h"
-#include "platform/Platform.h"
+#include "platform/Launch.h"
 #include "script/ScriptFile.h"
 #include "script/TrialRun.h"
 
