@@ -397,8 +397,8 @@ first=$tools/horumina-old
 second=$tools/horumina-new
 deploy_copy() {  # FOLDER: the program and what it loads, without the suites
   mkdir -p "$1"
-  cp -r "$bin/." "$1/"
-  find "$1" -maxdepth 1 -name '*.exe' ! -name horumina.exe -delete
+  find "$bin" -mindepth 1 -maxdepth 1 ! -name '*.exe' -exec cp -r {} "$1/" \;
+  cp "$bin/horumina.exe" "$1/"
 }
 deploy_copy "$first"
 deploy_copy "$second"
