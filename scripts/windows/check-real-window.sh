@@ -13,8 +13,12 @@
 # scheduled with 予約 in wine's Task Scheduler, found there, shown registered,
 # and removed. Each time the program is closed as a user closes it; the last
 # time over a pair not saved, so Alt+F4 must ask, いいえ keep the program
-# running and はい end it. At the end the registry must be as it was before it
-# first started: ホルミナ keeps nothing.
+# running and はい end it. Then the program is copied into two folders, the
+# first registers the plan, and the copy in the second must say in its 予約
+# dialog that the task starts another program, point the task at itself with
+# 登録, and, the first folder deleted, show the task as its own. At the end
+# the registry must be as it was before it first started: ホルミナ keeps
+# nothing.
 # Usage: check-real-window.sh BIN_FOLDER WORK_FOLDER SCREENSHOT.png
 set -euo pipefail
 bin=$(realpath "$1")
@@ -314,7 +318,7 @@ has_task() { [ -n "$(task_files)" ]; }
 no_task() { [ -z "$(task_files)" ]; }
 # A refusal or a failure shows a box over the dialog instead: waiting on the
 # task scheduler's folder ends as soon as that box is active.
-task_or_box() { "$1" || ! dialog_active; }
+task_or_box() { "$@" || ! dialog_active; }
 no_task || { echo "check-real-window: a task was there before 予約" >&2; exit 1; }
 
 open_schedule before
@@ -344,14 +348,15 @@ close_dialog
 
 open_schedule registered
 in_dialog "opening again"
-state_line() {  # PICTURE OUT: StateLabel's part of a picture of the dialog
+dialog_part() {  # PICTURE NAME OUT: the part of a picture of the dialog where the control NAME sits
   local l t w h
-  read -r l t w h <<<"$(layout_of "$form4" StateLabel)"
-  convert "$1" -crop "${w}x${h}+${l}+${t}" +repage "$2"
+  read -r l t w h <<<"$(layout_of "$form4" "$2")"
+  convert "$1" -crop "${w}x${h}+${l}+${t}" +repage "$3"
 }
-state_line "$work/schedule-before.png" "$work/state-before.png"
-state_line "$work/schedule-registered.png" "$work/state-registered.png"
-if cmp -s <(convert "$work/state-before.png" rgb:-) <(convert "$work/state-registered.png" rgb:-); then
+same_picture() { cmp -s <(convert "$1" rgb:-) <(convert "$2" rgb:-); }
+dialog_part "$work/schedule-before.png" StateLabel "$work/state-before.png"
+dialog_part "$work/schedule-registered.png" StateLabel "$work/state-registered.png"
+if same_picture "$work/state-before.png" "$work/state-registered.png"; then
   echo "check-real-window: opened again, the dialog shows the state it showed before 登録" >&2
   exit 1
 fi
@@ -375,6 +380,138 @@ xdotool key Return
 sleep 1
 kill -0 "$program" 2>/dev/null || { echo "check-real-window: いいえ ended the program" >&2; exit 1; }
 close_program unsaved
+
+# 予約 from a copy of the program in another folder, as a user has it after
+# moving the folder or unpacking a new version beside the old one. The copy in
+# the first folder registers the plan. The dialog of the copy in the second
+# must say that the task starts another program: the note under the task's
+# program is the only place where it says so, and Qt's labels give no text to
+# xdotool, so the note is read from the dialog's picture, where any mark at
+# all is a note and none is one flat colour. 登録 there must point the task at
+# the second copy and leave the rest of the task as it was. With the first
+# folder deleted, the second copy's dialog shows the task registered, without
+# a note. Which program the field names is read by comparing its pictures:
+# the same path draws the same pixels.
+tools="$drive_c/ツール & 試験!"
+first=$tools/horumina-old
+second=$tools/horumina-new
+deploy_copy() {  # FOLDER: the program and what it loads, without the suites
+  mkdir -p "$1"
+  find "$bin" -mindepth 1 -maxdepth 1 ! -name '*.exe' -exec cp -r {} "$1/" \;
+  cp "$bin/horumina.exe" "$1/"
+}
+deploy_copy "$first"
+deploy_copy "$second"
+first_exe=$(winepath -w "$first/horumina.exe")
+second_exe=$(winepath -w "$second/horumina.exe")
+# By its Windows path, as Explorer starts it: the task then names C:, not
+# the drive that wine gives the Linux root.
+start_copy() {  # PROGRAM WHAT: that horumina.exe with the plan
+  wine "$1" "$(winepath -w "$plans/plan2.bat")" >"$work/horumina-$2.log" 2>&1 &
+  program=$!
+  window=$(wait_for_main_window 30) ||
+    { echo "check-real-window: the main window never appeared ($2)" >&2; cat "$work/horumina-$2.log" >&2; exit 1; }
+  sleep 1
+}
+# The task's program as the program reads it: its action's Command, or
+# where that is empty (wine keeps no action) the task's Source. Windows
+# escapes the XML's marks; wine writes them as they are.
+task_command() {
+  local xml
+  xml=$(task_xml "$1")
+  { sed -n 's:.*<Command>\(.*\)</Command>.*:\1:p' <<<"$xml"
+    sed -n 's:.*<Source>\(.*\)</Source>.*:\1:p' <<<"$xml"; } | grep -m1 . |
+    sed -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e "s/&apos;/'/g" -e 's/&amp;/\&/g'
+}
+task_names() { [ "$(task_command "$1")" = "$2" ]; }
+without_command() { task_xml "$1" | sed -e 's:<Command>.*</Command>:<Command/>:' -e 's:<Source>.*</Source>:<Source/>:'; }
+has_marks() { [ "$(convert "$1" -format %k info:)" -gt 1 ]; }
+
+start_copy "$first_exe" first
+open_schedule first
+in_dialog "the first copy"
+click_dialog RadioButton2                      # 毎日
+click_dialog Button1                           # 登録
+wait_until task_or_box has_task || true
+in_dialog "登録 in the first copy"
+mapfile -t registered < <(task_files)
+[ "${#registered[@]}" = 1 ] ||
+  { echo "check-real-window: 登録 in the first copy left ${#registered[@]} tasks in $tasks" >&2; exit 1; }
+task=${registered[0]}
+task_names "$task" "$first_exe" ||
+  { echo "check-real-window: the task does not start $first_exe:" >&2; task_xml "$task" >&2; exit 1; }
+without_command "$task" >"$work/task-first.xml"
+picture_settled "$work/schedule-first-done.png" ||
+  { echo "check-real-window: after 登録 in the first copy the dialog never settled" >&2; exit 1; }
+close_dialog
+close_program
+
+start_copy "$second_exe" second
+open_schedule other-program
+in_dialog "the copy in another folder"
+dialog_part "$work/schedule-other-program.png" ProgramNoteLabel "$work/note-other-program.png"
+has_marks "$work/note-other-program.png" || {
+  echo "check-real-window: opened from $second_exe, the dialog does not say that the task starts" \
+    "another program (see $work/schedule-other-program.png)" >&2
+  exit 1
+}
+dialog_part "$work/schedule-first-done.png" ProgramEdit "$work/program-first.png"
+dialog_part "$work/schedule-other-program.png" ProgramEdit "$work/program-other.png"
+same_picture "$work/program-first.png" "$work/program-other.png" || {
+  echo "check-real-window: opened from $second_exe, the dialog does not show $first_exe as the task's" \
+    "program (see $work/schedule-other-program.png)" >&2
+  exit 1
+}
+# Wine gives no schedule back, so none is ticked: 毎日 again, as a user would.
+click_dialog RadioButton2                      # 毎日
+click_dialog Button1                           # 登録
+wait_until task_or_box task_names "$task" "$second_exe" || true
+in_dialog "登録 in the copy in another folder"
+task_names "$task" "$second_exe" ||
+  { echo "check-real-window: 登録 did not point the task at $second_exe:" >&2; task_xml "$task" >&2; exit 1; }
+if ! diff -u "$work/task-first.xml" <(without_command "$task") >"$work/task.diff"; then
+  echo "check-real-window: 登録 in the copy in another folder changed more than the task's program:" >&2
+  cat "$work/task.diff" >&2
+  exit 1
+fi
+picture_settled "$work/schedule-second-done.png" ||
+  { echo "check-real-window: after 登録 in the copy the dialog never settled" >&2; exit 1; }
+dialog_part "$work/schedule-second-done.png" ProgramNoteLabel "$work/note-second-done.png"
+! has_marks "$work/note-second-done.png" ||
+  { echo "check-real-window: after 登録 the dialog still has a note (see $work/schedule-second-done.png)" >&2; exit 1; }
+close_dialog
+close_program
+
+rm -rf "$first"
+start_copy "$second_exe" first-deleted
+open_schedule first-deleted
+in_dialog "the copy, the first folder deleted"
+dialog_part "$work/schedule-first-deleted.png" ProgramNoteLabel "$work/note-first-deleted.png"
+! has_marks "$work/note-first-deleted.png" || {
+  echo "check-real-window: with the first folder deleted the dialog has a note" \
+    "(see $work/schedule-first-deleted.png)" >&2
+  exit 1
+}
+dialog_part "$work/schedule-first-deleted.png" StateLabel "$work/state-first-deleted.png"
+same_picture "$work/state-registered.png" "$work/state-first-deleted.png" || {
+  echo "check-real-window: with the first folder deleted the dialog does not show the task registered" \
+    "(see $work/schedule-first-deleted.png)" >&2
+  exit 1
+}
+dialog_part "$work/schedule-second-done.png" ProgramEdit "$work/program-second.png"
+dialog_part "$work/schedule-first-deleted.png" ProgramEdit "$work/program-first-deleted.png"
+if ! same_picture "$work/program-second.png" "$work/program-first-deleted.png" ||
+  same_picture "$work/program-first.png" "$work/program-first-deleted.png"; then
+  echo "check-real-window: with the first folder deleted the dialog does not show $second_exe as the" \
+    "task's program (see $work/schedule-first-deleted.png)" >&2
+  exit 1
+fi
+click_dialog Button2                           # 解除
+wait_until task_or_box no_task || true
+in_dialog "解除 in the copy"
+no_task || { echo "check-real-window: 解除 in the copy left the task:" >&2; task_files >&2; exit 1; }
+close_dialog
+close_program
 export_registry "$work/registry-after.reg"
 if ! diff -u "$work/registry-before.reg" "$work/registry-after.reg" >"$work/registry.diff"; then
   echo "check-real-window: the program changed the registry:" >&2
@@ -384,4 +521,5 @@ fi
 echo "check-real-window: a file picked in the system's dialog; backup.bat written by clicks, run by cmd," \
   "copied; a plan opened by argument and by the menu saved back unchanged; 予約 registered it in" \
   "wine's Task Scheduler, showed it registered, removed it; closing over a pair not saved asked;" \
-  "the registry as it was; screenshots $shot, $work/schedule-done.png"
+  "a copy in another folder said the task starts another program and took it over with 登録;" \
+  "the registry as it was; screenshots $shot, $work/schedule-done.png, $work/schedule-other-program.png"
