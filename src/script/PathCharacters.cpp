@@ -1,7 +1,7 @@
 #include "script/PathCharacters.h"
 
 #include "script/ScriptComposer.h"
-#include "script/ScriptFile.h"
+#include "script/XcopyLine.h"
 
 namespace horumina {
 

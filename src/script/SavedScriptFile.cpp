@@ -4,6 +4,7 @@
 #include "platform/Text.h"
 #include "script/SavedScript.h"
 #include "script/ScriptFile.h"
+#include "script/XcopyLine.h"
 
 #include <algorithm>
 

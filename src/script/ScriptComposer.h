@@ -5,22 +5,13 @@
 // "%", which cmd reads as the start of a variable.
 
 #include "script/CopyOptions.h"
+#include "script/XcopyLine.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace horumina {
-
-inline constexpr std::string_view kCrLf = "\r\n";
-inline constexpr std::string_view kPauseLine = "PAUSE";
-inline constexpr std::string_view kPauseNote = "ここでいったん途中経過の表示";
-inline constexpr std::string_view kSummaryArrow = "  --->  ";
-// An XCOPY line: kXcopyOpening, the source, kBetweenPaths, the destination,
-// kXcopyClosing, then the switches of the ticked options.
-inline constexpr std::string_view kXcopyOpening = "XCOPY \"";
-inline constexpr std::string_view kBetweenPaths = "\" \"";
-inline constexpr std::string_view kXcopyClosing = "\"";
 
 // What the system says about a path and a name, for reading the "%" in a path.
 struct PathFacts {

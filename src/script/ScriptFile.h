@@ -9,10 +9,6 @@
 
 namespace horumina {
 
-// The longest line that cmd reads whole from a batch file, in characters as
-// it decodes them; the rest of a longer one runs as a command of its own.
-inline constexpr std::size_t kCmdLineLimit = 8191;
-
 inline constexpr std::string_view kScriptSavedSuffix = "に置いておきましたよ！";
 inline constexpr std::string_view kExplorerPrefix = "explorer ";
 

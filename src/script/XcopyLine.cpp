@@ -1,7 +1,5 @@
 #include "script/XcopyLine.h"
 
-#include "script/ScriptComposer.h"
-
 namespace horumina {
 
 namespace {

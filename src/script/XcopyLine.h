@@ -7,12 +7,28 @@
 
 #include "script/CopyOptions.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace horumina {
+
+// The lines of an entry as the composer writes them, each ended by kCrLf.
+inline constexpr std::string_view kCrLf = "\r\n";
+inline constexpr std::string_view kPauseLine = "PAUSE";
+inline constexpr std::string_view kPauseNote = "ここでいったん途中経過の表示";
+inline constexpr std::string_view kSummaryArrow = "  --->  ";
+// An XCOPY line: kXcopyOpening, the source, kBetweenPaths, the destination,
+// kXcopyClosing, then the switches of the ticked options.
+inline constexpr std::string_view kXcopyOpening = "XCOPY \"";
+inline constexpr std::string_view kBetweenPaths = "\" \"";
+inline constexpr std::string_view kXcopyClosing = "\"";
+
+// The longest line that cmd reads whole from a batch file, in characters as
+// it decodes them; the rest of a longer one runs as a command of its own.
+inline constexpr std::size_t kCmdLineLimit = 8191;
 
 // An XCOPY line as the composer writes it. The paths are as the line holds
 // them (between the double quotes).
