@@ -27,8 +27,10 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
-// The lines of a text, their CR LF (or a lone LF) cut off.
-std::vector<std::string_view> linesOf(std::string_view text)
+// The lines of a batch file as cmd splits them: at each LF, a CR before it
+// dropped. (The window's own script text is split at CR LF only, by
+// SavedScript; a file to be run is read as cmd will read it.)
+std::vector<std::string_view> cmdLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
@@ -229,7 +231,7 @@ void refuseAskingEntries(const std::string& scriptPath, std::string_view bytes)
     const ScriptTextReading reading = ReadScriptText(bytes);
     // A file that the window would not open is still read line by line for
     // hand-written XCOPY lines; its text is then shown as it stands.
-    const std::vector<std::string_view> lines = linesOf(reading.refusal ? bytes : reading.scriptText);
+    const std::vector<std::string_view> lines = cmdLines(reading.refusal ? bytes : reading.scriptText);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (const std::optional<ComposedLine> composed = ReadComposedLine(lines[i])) {
             if (composed->options.CheckBox6)

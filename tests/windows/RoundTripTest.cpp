@@ -8,6 +8,7 @@
 #include "errors/Errors.h"
 #include "platform/Text.h"
 #include "schedule/Schedule.h"
+#include "schedule/ScheduleLog.h"
 #include "script/CopyOptions.h"
 #include "script/PathCharacters.h"
 #include "script/ScriptComposer.h"

@@ -2,6 +2,7 @@
 
 #include "OsPath.h"
 #include "platform/Files.h"
+#include "platform/ReadUpTo.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,30 +30,14 @@ ReadResult ReadFileUpTo(const std::string& path, std::size_t limit)
         ::close(fd);
         return result;
     }
-    // One byte past the limit tells a file of exactly the limit from a larger
-    // one, whatever its size said a moment ago.
-    std::string bytes(limit + 1, '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return result;
+    result = ReadUpTo(limit, [fd](char* into, std::size_t most) -> std::ptrdiff_t {
+        for (;;) {
+            const ssize_t n = ::read(fd, into, most);
+            if (n >= 0 || errno != EINTR)
+                return n;
         }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
+    });
     ::close(fd);
-    if (got > limit) {
-        result.status = ReadResult::Status::TooLarge;
-        return result;
-    }
-    bytes.resize(got);
-    result.status = ReadResult::Status::Ok;
-    result.bytes = std::move(bytes);
     return result;
 }
 

@@ -2,8 +2,11 @@
 
 #include "OsPath.h"
 #include "platform/Files.h"
+#include "platform/ReadUpTo.h"
 
 #include <windows.h>
+
+#include <algorithm>
 
 namespace horumina::platform {
 
@@ -26,28 +29,12 @@ ReadResult ReadFileUpTo(const std::string& path, std::size_t limit)
         CloseHandle(handle);
         return result;
     }
-    // One byte past the limit tells a file of exactly the limit from a larger one.
-    std::string bytes(limit + 1, '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - got, 1u << 20));
+    result = ReadUpTo(limit, [handle](char* into, std::size_t most) -> std::ptrdiff_t {
         DWORD n = 0;
-        if (!ReadFile(handle, bytes.data() + got, want, &n, nullptr)) {
-            CloseHandle(handle);
-            return result;
-        }
-        if (n == 0)
-            break;
-        got += n;
-    }
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(most, 1u << 20));
+        return ReadFile(handle, into, want, &n, nullptr) ? static_cast<std::ptrdiff_t>(n) : -1;
+    });
     CloseHandle(handle);
-    if (got > limit) {
-        result.status = ReadResult::Status::TooLarge;
-        return result;
-    }
-    bytes.resize(got);
-    result.status = ReadResult::Status::Ok;
-    result.bytes = std::move(bytes);
     return result;
 }
 

@@ -167,6 +167,38 @@ std::optional<std::string> localTime(DATE date)
     return Narrow(text);
 }
 
+// One call's connection: COM for this thread, the service connected, and
+// the task folder of ours opened.
+class Connection {
+public:
+    // The first failure's code; S_OK with `Missing()` where everything but
+    // the folder is there.
+    HRESULT Open(std::string_view folder)
+    {
+        HRESULT hr = com_.result();
+        if (SUCCEEDED(hr))
+            hr = connect(service_);
+        if (FAILED(hr))
+            return hr;
+        hr = service_->GetFolder(Bstr(folderPath(folder)).get(), folder_.put());
+        missing_ = isMissing(hr) ? hr : S_OK;
+        return FAILED(missing_) ? S_OK : hr;
+    }
+    // Where the folder is not there, the scheduler's code for it.
+    bool Missing() const { return FAILED(missing_); }
+    HRESULT MissingCode() const { return missing_; }
+    Com<ITaskFolder>& Folder() { return folder_; }
+
+    // The scheduler's root folder, where ours is made and removed.
+    HRESULT Root(Com<ITaskFolder>& root) const { return service_->GetFolder(Bstr(L"\\").get(), root.put()); }
+
+private:
+    ComScope com_;
+    Com<ITaskService> service_;
+    Com<ITaskFolder> folder_;
+    HRESULT missing_ = S_OK;
+};
+
 }  // namespace
 
 bool TaskSchedulerSucceeded(std::uint32_t result, TaskSchedulerFailure& failure)
@@ -188,18 +220,13 @@ bool FindTask(std::string_view folder, std::string_view name, StoredTask& task, 
 {
     task = {};
     failure = {};
-    ComScope com;
-    Com<ITaskService> service;
-    if (failed(com.result(), failure) || failed(connect(service), failure))
+    Connection connection;
+    if (failed(connection.Open(folder), failure))
         return false;
-    Com<ITaskFolder> taskFolder;
-    HRESULT hr = service->GetFolder(Bstr(folderPath(folder)).get(), taskFolder.put());
-    if (isMissing(hr))
+    if (connection.Missing())
         return true;
-    if (failed(hr, failure))
-        return false;
     Com<IRegisteredTask> registered;
-    hr = taskFolder->GetTask(Bstr(Widen(name)).get(), registered.put());
+    const HRESULT hr = connection.Folder()->GetTask(Bstr(Widen(name)).get(), registered.put());
     if (isMissing(hr))
         return true;
     if (failed(hr, failure))
@@ -229,36 +256,29 @@ bool RegisterTaskXml(std::string_view folder, std::string_view name, const std::
                      TaskSchedulerFailure& failure)
 {
     failure = {};
-    ComScope com;
-    Com<ITaskService> service;
-    if (failed(com.result(), failure) || failed(connect(service), failure))
+    Connection connection;
+    if (failed(connection.Open(folder), failure))
         return false;
-    Com<ITaskFolder> taskFolder;
     bool madeFolder = false;
-    HRESULT hr = service->GetFolder(Bstr(folderPath(folder)).get(), taskFolder.put());
-    if (isMissing(hr)) {
+    if (connection.Missing()) {
         Com<ITaskFolder> root;
-        if (failed(service->GetFolder(Bstr(L"\\").get(), root.put()), failure))
+        if (failed(connection.Root(root), failure) ||
+            failed(root->CreateFolder(Bstr(Widen(folder)).get(), none(), connection.Folder().put()), failure))
             return false;
-        hr = root->CreateFolder(Bstr(Widen(folder)).get(), none(), taskFolder.put());
-        madeFolder = SUCCEEDED(hr);
+        madeFolder = true;
     }
-    if (failed(hr, failure))
-        return false;
     Com<IRegisteredTask> registered;
-    hr = taskFolder->RegisterTask(Bstr(Widen(name)).get(), Bstr(Widen(xml)).get(), TASK_CREATE_OR_UPDATE,
-                                  none(), none(), TASK_LOGON_INTERACTIVE_TOKEN, none(), registered.put());
+    const HRESULT hr = connection.Folder()->RegisterTask(
+        Bstr(Widen(name)).get(), Bstr(Widen(xml)).get(), TASK_CREATE_OR_UPDATE, none(), none(),
+        TASK_LOGON_INTERACTIVE_TOKEN, none(), registered.put());
     // A success with a warning (SCHED_S_SOME_TRIGGERS_FAILED) leaves the task
     // registered but not as asked: the caller hears of it.
     if (SUCCEEDED(hr))
         return TaskSchedulerSucceeded(static_cast<std::uint32_t>(hr), failure);
     if (failed(hr, failure)) {
         // Nothing half-made: a folder made for this task goes with it.
-        if (madeFolder) {
-            Com<ITaskFolder> root;
-            if (SUCCEEDED(service->GetFolder(Bstr(L"\\").get(), root.put())))
-                root->DeleteFolder(Bstr(Widen(folder)).get(), 0);
-        }
+        if (Com<ITaskFolder> root; madeFolder && SUCCEEDED(connection.Root(root)))
+            root->DeleteFolder(Bstr(Widen(folder)).get(), 0);
         return false;
     }
     return true;
@@ -267,13 +287,14 @@ bool RegisterTaskXml(std::string_view folder, std::string_view name, const std::
 bool DeleteTask(std::string_view folder, std::string_view name, TaskSchedulerFailure& failure)
 {
     failure = {};
-    ComScope com;
-    Com<ITaskService> service;
-    if (failed(com.result(), failure) || failed(connect(service), failure))
+    Connection connection;
+    if (failed(connection.Open(folder), failure))
         return false;
-    Com<ITaskFolder> taskFolder;
-    if (failed(service->GetFolder(Bstr(folderPath(folder)).get(), taskFolder.put()), failure) ||
-        failed(taskFolder->DeleteTask(Bstr(Widen(name)).get(), 0), failure))
+    // No folder, no task: the scheduler's own code for the missing folder.
+    if (connection.Missing())
+        return !failed(connection.MissingCode(), failure);
+    Com<ITaskFolder>& taskFolder = connection.Folder();
+    if (failed(taskFolder->DeleteTask(Bstr(Widen(name)).get(), 0), failure))
         return false;
     // The folder goes with its last task, where the scheduler can tell that
     // it is empty (wine cannot list a folder: it stays).
@@ -283,8 +304,7 @@ bool DeleteTask(std::string_view folder, std::string_view name, TaskSchedulerFai
     if (SUCCEEDED(taskFolder->GetTasks(TASK_ENUM_HIDDEN, tasks.put())) &&
         SUCCEEDED(tasks->get_Count(&taskCount)) && SUCCEEDED(taskFolder->GetFolders(0, folders.put())) &&
         SUCCEEDED(folders->get_Count(&folderCount)) && taskCount == 0 && folderCount == 0) {
-        Com<ITaskFolder> root;
-        if (SUCCEEDED(service->GetFolder(Bstr(L"\\").get(), root.put())))
+        if (Com<ITaskFolder> root; SUCCEEDED(connection.Root(root)))
             root->DeleteFolder(Bstr(Widen(folder)).get(), 0);
     }
     return true;
