@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ struct DescriptorRow {
     unsigned rights = 0;
     Then then = Then::AsWritten;
 };
+void PrintTo(const DescriptorRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 std::string WithUser(std::string sddl)
 {
@@ -270,6 +275,10 @@ struct ModeRow {
     WriteAccess kind;
     std::string who;
 };
+void PrintTo(const ModeRow& row, std::ostream* out)
+{
+    *out << row.mode;
+}
 
 class WriteAccessModes : public ::testing::TestWithParam<ModeRow> {};
 

@@ -4,6 +4,7 @@
 // write granted there shows as a group-writable mode.
 
 #include "platform/WriteAccess.h"
+#include "platform/posix/OsPath.h"
 
 #include <grp.h>
 #include <pwd.h>
@@ -48,7 +49,7 @@ WriteAccessFinding CheckWriteAccess(const std::string& path)
     // Links followed: what is read and run is the target. The link itself
     // can only be replaced through its folder, which is checked on its own.
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    if (::stat(osPath(path).c_str(), &info) != 0) {
         finding.kind = WriteAccess::CannotBeRead;
         finding.code = errno;
         finding.message = std::strerror(finding.code);
@@ -59,15 +60,15 @@ WriteAccessFinding CheckWriteAccess(const std::string& path)
         finding.kind = WriteAccess::OthersMayWrite;
         finding.who = userName(info.st_uid);
         finding.rights = kOwner;
+    } else if (info.st_mode & S_IWOTH) {
+        finding.kind = WriteAccess::OthersMayWrite;
+        finding.who = "others";
+        finding.rights = writeRights(folder);
     } else if (info.st_mode & S_IWGRP) {
         // Also where the group is the user's own: who else joins it later is
         // not for this file to say.
         finding.kind = WriteAccess::OthersMayWrite;
         finding.who = groupName(info.st_gid);
-        finding.rights = writeRights(folder);
-    } else if (info.st_mode & S_IWOTH) {
-        finding.kind = WriteAccess::OthersMayWrite;
-        finding.who = "others";
         finding.rights = writeRights(folder);
     }
     return finding;
