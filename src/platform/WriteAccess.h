@@ -15,7 +15,8 @@ enum class WriteAccess {
     OthersMayWrite,  // `who` may change it (`rights` says how)
     NoPermissions,   // its drive keeps no permissions (FAT, some shares): anyone who reaches it may
     CannotBeRead,    // its permissions could not be read: `code` and `message` say why
-    NotUnderstood,   // its permissions hold an entry this check does not know (`code`: the entry's type)
+    NotUnderstood,   // its permissions hold an entry this check does not know (`code`: the entry's
+                     // type), or name no owner (`code` -1): refused rather than guessed about
 };
 
 // How `who` may change it; a bit set of these.
