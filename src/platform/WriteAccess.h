@@ -44,6 +44,16 @@ struct WriteAccessFinding {
 // permissions needs.
 WriteAccessFinding CheckWriteAccess(const std::string& path);
 
+// A folder above what runs (above the program's folder, the batch file's):
+// whoever may delete or rename what it holds, or the folder itself, can put a
+// folder of their own in the place of the one below. Adding entries is no
+// refusal here: a new entry beside the program's folder changes nothing that
+// runs (the root of a Windows drive lets every signed-in user add folders).
+WriteAccessFinding CheckFolderAbove(const std::string& path);
+
+// Every folder above `path`, the nearest first, up to the root of its drive.
+std::vector<std::string> FoldersAbove(const std::string& path);
+
 // The first of `paths` that is not Safe, in their order; Safe (with an empty
 // path) when every one is.
 WriteAccessFinding FirstWriteAccessRefusal(const std::vector<std::string>& paths);

@@ -88,6 +88,65 @@ TEST_P(WriteAccessModes, FileThenFolder)
 INSTANTIATE_TEST_SUITE_P(Modes, WriteAccessModes, ::testing::ValuesIn(kModeRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A folder above the program's: only who may take away or rename what it
+// holds counts, which a sticky folder keeps to each entry's owner.
+struct AboveRow {
+    const char* name;
+    mode_t mode;
+    WriteAccess kind;
+    const char* who;  // "others", or "group" for the folder's group
+};
+
+void PrintTo(const AboveRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const AboveRow kAboveRows[] = {
+    {"Folder755", 0755, WriteAccess::Safe, ""},
+    {"StickyFolder1777", 01777, WriteAccess::Safe, ""},
+    {"StickyFolder1775", 01775, WriteAccess::Safe, ""},
+    {"Folder777", 0777, WriteAccess::OthersMayWrite, "others"},
+    {"Folder775", 0775, WriteAccess::OthersMayWrite, "group"},
+};
+
+class WriteAccessAbove : public FreshFolderTest, public ::testing::WithParamInterface<AboveRow> {};
+
+TEST_P(WriteAccessAbove, CountsOnlyWhatTakesTheFolderBelowAway)
+{
+    const AboveRow& row = GetParam();
+    const fs::path hostFolder = dir / "tools";
+    fs::create_directories(hostFolder / "horumina");
+    ASSERT_EQ(::chmod(hostFolder.c_str(), row.mode), 0);
+    const WriteAccessFinding finding = wa::CheckFolderAbove(At("tools"));
+    ::chmod(hostFolder.c_str(), 0755);
+    EXPECT_EQ(finding.kind, row.kind);
+    if (row.kind == WriteAccess::Safe)
+        return;
+    EXPECT_EQ(finding.path, At("tools"));
+    EXPECT_EQ(finding.who, std::string(row.who) == "group" ? GroupOf(hostFolder) : std::string(row.who));
+    EXPECT_EQ(finding.rights, wa::kDeleteChildren);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WriteAccessAbove, ::testing::ValuesIn(kAboveRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class WriteAccessFoldersAbove : public FreshFolderTest {};
+
+TEST_F(WriteAccessFoldersAbove, UpToTheRoot)
+{
+    fs::create_directories(dir / "tools" / "horumina");
+    const std::string top = dir.string();
+    const std::vector<std::string> above = wa::FoldersAbove(At("tools\\horumina\\horumina"));
+    ASSERT_GE(above.size(), 3u);
+    EXPECT_EQ(above[0], top + "/tools/horumina");
+    EXPECT_EQ(above[1], top + "/tools");
+    EXPECT_EQ(above[2], top);
+    EXPECT_EQ(above.back(), "/");
+    EXPECT_EQ(wa::FoldersAbove("/opt/horumina/"), (std::vector<std::string>{"/opt", "/"}));
+    EXPECT_EQ(wa::FoldersAbove("/"), std::vector<std::string>{});
+}
+
 class WriteAccessOwner : public FreshFolderTest {};
 
 TEST_F(WriteAccessOwner, AFileOfAnotherUserIsRefused)

@@ -63,7 +63,7 @@ std::string WithUser(std::string sddl)
     return sddl;
 }
 
-WriteAccessFinding Decide(const DescriptorRow& row)
+WriteAccessFinding Decide(const DescriptorRow& row, unsigned counted = ~0u)
 {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     const std::wstring sddl = Wide(WithUser(row.sddl));
@@ -102,7 +102,8 @@ WriteAccessFinding Decide(const DescriptorRow& row)
     }
     PSID user = nullptr;
     ConvertStringSidToSidW(Wide(wa::TokenUserSid()).c_str(), &user);
-    WriteAccessFinding finding = wa::DecideWriteAccess("C:\\Tools\\horumina.exe", decided, user, row.folder);
+    WriteAccessFinding finding =
+        wa::DecideWriteAccess("C:\\Tools\\horumina.exe", decided, user, row.folder, counted);
     LocalFree(user);
     LocalFree(descriptor);
     return finding;
@@ -198,6 +199,61 @@ TEST_P(WriteAccessDecision, DecidesAsTheSystemWouldGrant)
 
 INSTANTIATE_TEST_SUITE_P(Sddl, WriteAccessDecision, ::testing::ValuesIn(kDescriptorRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Folders above the program's: only what lets someone put another folder in
+// the place of the one below counts.
+const DescriptorRow kAboveRows[] = {
+    // The root of a Windows drive: every signed-in user may add folders to it,
+    // and what they add inherits Modify; none may take what is there away.
+    {"DriveRoot", true,
+     std::string("O:") + kTrustedInstaller +
+         "D:PAI(A;;FA;;;BA)(A;OICIIO;GA;;;BA)(A;;FA;;;SY)(A;OICIIO;GA;;;SY)(A;OICI;0x1200a9;;;BU)(A;;LC;;;AU)"
+         "(A;OICIIO;SDGXGWGR;;;AU)",
+     WriteAccess::Safe, ""},
+    {"UsersProfile", true, "O:{U}D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;{U})", WriteAccess::Safe,
+     ""},
+    {"AddingFilesAndFolders", true, "O:{U}D:P(A;OICI;0x1200af;;;BU)", WriteAccess::Safe, ""},
+    {"ModifyInheritedUnderTheRoot", true, "O:BAD:(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICIID;0x1301bf;;;AU)",
+     WriteAccess::OthersMayWrite, "NT AUTHORITY\\Authenticated Users", wa::kDelete},
+    {"DeleteChildren", true, "O:{U}D:P(A;;0x120040;;;BU)", WriteAccess::OthersMayWrite, "BUILTIN\\Users",
+     wa::kDeleteChildren},
+    {"WriteDac", true, "O:{U}D:P(A;;WD;;;BU)", WriteAccess::OthersMayWrite, "BUILTIN\\Users",
+     wa::kChangePermissions},
+    {"AnotherOwner", true, "O:BUD:P(A;;FA;;;{U})", WriteAccess::OthersMayWrite, "BUILTIN\\Users", wa::kOwner},
+    {"NullDacl", true, "O:{U}", WriteAccess::OthersMayWrite, "Everyone",
+     wa::kDelete | wa::kDeleteChildren | wa::kChangePermissions | wa::kTakeOwnership, Then::NullDacl},
+};
+
+class WriteAccessAbove : public ::testing::TestWithParam<DescriptorRow> {};
+
+TEST_P(WriteAccessAbove, CountsOnlyWhatReplacesTheFolderBelow)
+{
+    const DescriptorRow& row = GetParam();
+    const WriteAccessFinding finding = Decide(row, wa::kRightsAbove);
+    EXPECT_EQ(finding.kind, row.kind) << WithUser(row.sddl);
+    EXPECT_EQ(finding.who, row.who);
+    EXPECT_EQ(wa::WriteRightWords(finding.rights), wa::WriteRightWords(row.rights));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sddl, WriteAccessAbove, ::testing::ValuesIn(kAboveRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WriteAccessFoldersAbove, UpToTheRootOfTheDrive)
+{
+    const struct {
+        const char* path;
+        std::vector<std::string> above;
+    } rows[] = {
+        {"C:\\Tools\\horumina\\horumina.exe", {"C:\\Tools\\horumina", "C:\\Tools", "C:\\"}},
+        {"C:\\Tools\\horumina\\", {"C:\\Tools", "C:\\"}},
+        {"C:/Tools/horumina", {"C:\\Tools", "C:\\"}},
+        {"C:\\Tools\\..\\Programs\\horumina.exe", {"C:\\Programs", "C:\\"}},
+        {"C:\\", {}},
+        {"\\\\server\\share\\plans\\backup.bat", {"\\\\server\\share\\plans", "\\\\server\\share\\"}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(wa::FoldersAbove(row.path), row.above) << row.path;
+}
 
 // A descriptor as the system wrote it, for the report of a failed case.
 std::string SddlOf(const std::string& path)
@@ -303,6 +359,10 @@ TEST_P(WriteAccessModes, AFolderOfTheHostReadBackFromItsMode)
     if (finding.kind == WriteAccess::OthersMayWrite) {
         EXPECT_EQ(finding.path, folder);
     }
+    // The same folder above a folder of the program's.
+    const WriteAccessFinding above = wa::CheckFolderAbove(folder);
+    EXPECT_EQ(above.kind, GetParam().kind);
+    EXPECT_EQ(above.who, GetParam().who);
 }
 
 INSTANTIATE_TEST_SUITE_P(

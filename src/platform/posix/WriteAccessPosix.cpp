@@ -13,6 +13,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace horumina::platform {
 
@@ -42,7 +44,10 @@ unsigned writeRights(bool folder)
 
 }  // namespace
 
-WriteAccessFinding CheckWriteAccess(const std::string& path)
+namespace {
+
+// `above`: only who may take away or rename what the folder holds counts.
+WriteAccessFinding check(const std::string& path, bool above)
 {
     WriteAccessFinding finding;
     finding.path = path;
@@ -56,6 +61,11 @@ WriteAccessFinding CheckWriteAccess(const std::string& path)
         return finding;
     }
     const bool folder = S_ISDIR(info.st_mode);
+    // Where a folder above is sticky, others may add entries but not take
+    // away or rename ours (their owner is checked on their own).
+    if (above && (info.st_mode & S_ISVTX))
+        info.st_mode &= ~(S_IWGRP | S_IWOTH);
+    const unsigned rights = above ? kDeleteChildren : writeRights(folder);
     if (info.st_uid != ::geteuid() && info.st_uid != 0) {
         finding.kind = WriteAccess::OthersMayWrite;
         finding.who = userName(info.st_uid);
@@ -63,15 +73,41 @@ WriteAccessFinding CheckWriteAccess(const std::string& path)
     } else if (info.st_mode & S_IWOTH) {
         finding.kind = WriteAccess::OthersMayWrite;
         finding.who = "others";
-        finding.rights = writeRights(folder);
+        finding.rights = rights;
     } else if (info.st_mode & S_IWGRP) {
         // Also where the group is the user's own: who else joins it later is
         // not for this file to say.
         finding.kind = WriteAccess::OthersMayWrite;
         finding.who = groupName(info.st_gid);
-        finding.rights = writeRights(folder);
+        finding.rights = rights;
     }
     return finding;
+}
+
+}  // namespace
+
+WriteAccessFinding CheckWriteAccess(const std::string& path)
+{
+    return check(path, false);
+}
+
+WriteAccessFinding CheckFolderAbove(const std::string& path)
+{
+    return check(path, true);
+}
+
+std::vector<std::string> FoldersAbove(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::path at = std::filesystem::absolute(osPath(path), error).lexically_normal();
+    if (!at.has_filename())
+        at = at.parent_path();
+    std::vector<std::string> folders;
+    while (at.has_relative_path()) {
+        at = at.parent_path();
+        folders.push_back(at.string());
+    }
+    return folders;
 }
 
 }  // namespace horumina::platform

@@ -34,6 +34,7 @@
 
 #include <aclapi.h>
 #include <sddl.h>
+#include <shlwapi.h>
 
 #include <vector>
 
@@ -178,7 +179,8 @@ private:
 
 }  // namespace
 
-WriteAccessFinding DecideWriteAccess(const std::string& path, void* descriptor, void* user, bool folder)
+WriteAccessFinding DecideWriteAccess(const std::string& path, void* descriptor, void* user, bool folder,
+                                     unsigned counted)
 {
     WriteAccessFinding finding;
     finding.path = path;
@@ -202,7 +204,7 @@ WriteAccessFinding DecideWriteAccess(const std::string& path, void* descriptor, 
     BOOL present = FALSE;
     PACL dacl = nullptr;
     if (!GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted) || !present || !dacl)
-        return othersMayWrite(KnownSid(WinWorldSid).get(), everyRight(folder));
+        return othersMayWrite(KnownSid(WinWorldSid).get(), everyRight(folder) & counted);
 
     struct Deny {
         PSID sid;
@@ -233,7 +235,7 @@ WriteAccessFinding DecideWriteAccess(const std::string& path, void* descriptor, 
         // The callback entries begin as the plain ones do: mask, then SID.
         auto* ace = static_cast<ACCESS_ALLOWED_ACE*>(entry);
         PSID sid = &ace->SidStart;
-        unsigned rights = rightsOf(ace->Mask, folder);
+        unsigned rights = rightsOf(ace->Mask, folder) & counted;
         if (!allow) {
             denies.push_back({sid, rights});
             continue;
@@ -257,7 +259,9 @@ std::string TokenUserSid()
     return user ? sidText(user) : std::string();
 }
 
-WriteAccessFinding CheckWriteAccess(const std::string& path)
+namespace {
+
+WriteAccessFinding check(const std::string& path, unsigned counted)
 {
     WriteAccessFinding finding;
     finding.path = path;
@@ -296,9 +300,44 @@ WriteAccessFinding CheckWriteAccess(const std::string& path)
         return cannotBeRead(status);
 
     std::vector<BYTE> userBuffer;
-    finding = DecideWriteAccess(path, descriptor, tokenUser(userBuffer), folder);
+    finding = DecideWriteAccess(path, descriptor, tokenUser(userBuffer), folder, counted);
     LocalFree(descriptor);
     return finding;
+}
+
+}  // namespace
+
+WriteAccessFinding CheckWriteAccess(const std::string& path)
+{
+    return check(path, ~0u);
+}
+
+WriteAccessFinding CheckFolderAbove(const std::string& path)
+{
+    return check(path, kRightsAbove);
+}
+
+std::vector<std::string> FoldersAbove(const std::string& path)
+{
+    const std::wstring given = osPath(path);
+    std::wstring full(GetFullPathNameW(given.c_str(), 0, nullptr, nullptr), L'\0');
+    if (full.empty())
+        return {};
+    full.resize(GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
+    // The root stays whole, as "C:\" and "\\server\share\" are.
+    const wchar_t* afterRoot = PathSkipRootW(full.c_str());
+    if (!afterRoot)
+        return {};
+    const std::size_t rootLength = static_cast<std::size_t>(afterRoot - full.c_str());
+    while (full.size() > rootLength && full.back() == L'\\')
+        full.pop_back();
+    std::vector<std::string> folders;
+    while (full.size() > rootLength) {
+        const std::size_t cut = full.find_last_of(L'\\');
+        full.resize(cut == std::wstring::npos || cut < rootLength ? rootLength : cut);
+        folders.push_back(Narrow(full));
+    }
+    return folders;
 }
 
 }  // namespace horumina::platform
