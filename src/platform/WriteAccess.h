@@ -2,8 +2,9 @@
 // Who besides the user may change a file or folder. A scheduled run starts the
 // program from its folder, with the DLLs and plugins beside it, on a batch
 // file, all in the user's name: whoever else can change one of them runs
-// their own code as the user. Standard C++ only; each system (posix/, win32/)
-// reads its own permissions. Every text is UTF-8.
+// their own code as the user.
+
+#include "platform/Client.h"
 
 #include <string>
 #include <vector>
