@@ -65,7 +65,8 @@ needs 'ダウンロードした zip について' SmartScreen プロパティ �
 needs 削除のしかた レジストリ 解除
 # What a scheduled plan depends on, and what the program really does with a run.
 needs 'フォルダを移す・新しい版にする・削除するとき' 登録 解除 'タスク スケジューラ ライブラリ'
-needs '予約 (自動で実行する)' '5 時間 55 分' '4 MB' 次にサインインしたとき
+needs '予約 (自動で実行する)' '5 時間 55 分' '4 MB' 次にサインインしたとき 'ほかのユーザーが変更できる' '%LOCALAPPDATA%\Programs'
+needs 起動のしかた '%LOCALAPPDATA%\Programs\horumina-' '「予約」を使うなら'
 needs ライセンス 'LICENSES\horumina.txt' MIT
 # The unpacking example names the folder the zip really unpacks into.
 folder=$(realpath --relative-to="$target" "$top" | sed 's|/|\\|g; s|^[.]$||')

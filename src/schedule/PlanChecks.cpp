@@ -3,6 +3,8 @@
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/Program.h"
+#include "platform/TaskScheduler.h"
+#include "platform/WriteAccess.h"
 #include "schedule/ScheduleLog.h"
 #include "schedule/ScheduleTexts.h"
 #include "schedule/TaskXml.h"
@@ -314,6 +316,31 @@ void CheckSchedulablePlan(const std::string& scriptPath)
 
     if (!ScheduleLogMayBeReplaced(scriptPath))
         throw ESchedulePlanError(Reason::LogNotOurs, scriptPath, ScheduleLogPath(scriptPath));
+    RefuseChangeableByOthers(scriptPath);
+}
+
+void RefuseChangeableByOthers(const std::string& scriptPath)
+{
+    using Reason = ESchedulePlanError::Reason;
+    if (!platform::HasTaskScheduler())
+        return;
+    // The plan first: the file a user most often keeps in a shared place.
+    std::vector<std::string> paths = {scriptPath, TaskWorkingFolder(scriptPath)};
+    for (std::string& file : platform::ProgramFilesToCheck())
+        paths.push_back(std::move(file));
+    const platform::WriteAccessFinding found = platform::FirstWriteAccessRefusal(paths);
+    switch (found.kind) {
+    case platform::WriteAccess::Safe: return;
+    case platform::WriteAccess::OthersMayWrite:
+        throw ESchedulePlanError(Reason::OthersMayChange, found.path, found.who);
+    case platform::WriteAccess::NoPermissions:
+        throw ESchedulePlanError(Reason::NoPermissions, found.path, {});
+    case platform::WriteAccess::CannotBeRead:
+        throw ESchedulePlanError(Reason::AccessUnread, found.path,
+                                 found.message + " コード " + std::to_string(found.code));
+    case platform::WriteAccess::NotUnderstood: break;
+    }
+    throw ESchedulePlanError(Reason::AccessUnknown, found.path, {});
 }
 
 }  // namespace horumina

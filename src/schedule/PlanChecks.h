@@ -23,6 +23,15 @@ void CheckPlanSavedAsShown(const std::string& scriptPath, std::string_view windo
 // asks first so that any scheduler behind it meets only plans that may run.
 void CheckSchedulablePlan(const std::string& scriptPath);
 
+// Refuses, naming the file or folder and who, a plan that someone besides
+// the user (the administrators and the system aside) could change: the
+// batch file, its folder, the program, its folder and everything in it. A
+// task runs them in the user's name, so whoever can change one runs their
+// own code as the user. Permissions that cannot be read or understood are a
+// refusal too. Only where the system has a task scheduler: elsewhere nothing
+// runs them unattended. CheckSchedulablePlan asks it last.
+void RefuseChangeableByOthers(const std::string& scriptPath);
+
 // Refuses, with a message that says to unpack first, a program that runs
 // from the system's temporary folder (started straight from a zip viewer):
 // a task would start it after the viewer has removed it.

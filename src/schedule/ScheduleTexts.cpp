@@ -170,6 +170,14 @@ std::string schedulerMessage(std::uint32_t code, std::string_view systemMessage)
     return message;
 }
 
+// Why a task's files must be the user's alone, and where to keep them: a
+// scheduled run starts them in the user's name.
+constexpr const char* kOwnFoldersAdvice =
+    "\n予約した実行はあなたの権限で動くため、ほかの人が変更できるファイルを実行すると、"
+    "その人のプログラムがあなたとして動いてしまいます。ホルミナは自分のユーザー フォルダの中 "
+    "(%LOCALAPPDATA%\\Programs など) に展開し、バッチファイルも自分のフォルダ (デスクトップ、"
+    "ドキュメントなど) に置いてください";
+
 std::string planMessage(ESchedulePlanError::Reason reason, std::string_view path, std::string_view subject,
                         std::size_t entry)
 {
@@ -202,6 +210,20 @@ std::string planMessage(ESchedulePlanError::Reason reason, std::string_view path
         return "ログのファイル " + name +
                " はホルミナが作ったものではないため、置き換えません。予約するには、"
                "このファイルの名前を変えるか、別のフォルダに移してください";
+    case Reason::OthersMayChange:
+        return file + " は " + name + " も変更できるため、予約できません。" + kOwnFoldersAdvice;
+    case Reason::NoPermissions:
+        return file +
+               " のドライブはアクセス許可を記録しない (FAT など) "
+               "ため、ほかの人が変更できないことを確かめられず、"
+               "予約できません。" +
+               kOwnFoldersAdvice;
+    case Reason::AccessUnread:
+        return file + " のアクセス許可を読み取れなかったため、予約できません (" + name + ")。" +
+               kOwnFoldersAdvice;
+    case Reason::AccessUnknown:
+        return file + " のアクセス許可にホルミナが判断できない項目があるため、予約できません。" +
+               kOwnFoldersAdvice;
     }
     return file;
 }

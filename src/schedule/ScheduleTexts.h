@@ -41,6 +41,13 @@ public:
         FolderTooLong,   // the batch file's folder is longer than a task holds (`subject`: the folder,
                          // `entry`: the limit in characters)
         ProgramTooLong,  // the program's own path is (`entry`: the limit)
+        // What a task runs (the program, a file beside it, the batch file or
+        // its folder) can be changed by someone else (`path`: the file or
+        // folder, `subject`: who)...
+        OthersMayChange,
+        NoPermissions,  // ...on a drive that keeps no permissions (FAT)
+        AccessUnread,   // ...cannot be told: its permissions could not be read (`subject`: why)
+        AccessUnknown,  // ...cannot be told: its permissions hold what the check does not know
     };
     ESchedulePlanError(Reason reason, std::string_view path, std::string_view subject, std::size_t entry = 0);
     Reason reason() const noexcept { return reason_; }

@@ -393,6 +393,32 @@ TEST_F(TaskScheduler, WhatWouldBeReadAsAnotherIsNeverRegistered)
     }
 }
 
+// What a task would run in the user's name: the batch file and its folder
+// may be changed by nobody else, or 登録 refuses, naming which and who.
+TEST_F(TaskScheduler, APlanThatOthersMayChangeIsNeverRegistered)
+{
+    const auto scheduler = horumina::SystemTaskScheduler();
+    ASSERT_EQ(CreateDirectoryW(Wide(At("shared")).c_str(), nullptr), TRUE);
+    ASSERT_EQ(CreateDirectoryW(Wide(At("own")).c_str(), nullptr), TRUE);
+    const std::string inShared = plan("shared\\plan.bat");
+    const std::string openFile = plan("own\\plan.bat");
+    ASSERT_TRUE(OpenToEveryone(At("shared")));
+    ASSERT_TRUE(OpenToEveryone(openFile));
+    const struct {
+        std::string plan;
+        std::string named;  // the file or folder the refusal names
+    } rows[] = {{inShared, At("shared")}, {openFile, openFile}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.plan);
+        const std::string text =
+            ErrorText<horumina::ESchedulePlanError>([&] { scheduler->Register(row.plan, daily(22, 0)); });
+        std::printf("%s\n", text.c_str());
+        EXPECT_TRUE(text.starts_with(row.named + " は Everyone も変更できるため、予約できません。")) << text;
+        EXPECT_NE(text.find("%LOCALAPPDATA%\\Programs"), std::string::npos) << text;
+        EXPECT_FALSE(scheduler->Find(row.plan).registered);
+    }
+}
+
 TEST_F(TaskScheduler, NamesWithBlanksAtTheirEndsAreTasksOfTheirOwn)
 {
     const auto scheduler = horumina::SystemTaskScheduler();

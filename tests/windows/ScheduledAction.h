@@ -11,6 +11,9 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
+#include <sddl.h>
+
 #include <string>
 
 namespace testsupport {
@@ -29,6 +32,25 @@ inline std::wstring Expanded(const std::string& utf8)
     const DWORD n = ExpandEnvironmentStringsW(text.c_str(), out.data(), static_cast<DWORD>(out.size()));
     out.resize(n > 0 ? n - 1 : 0);
     return out;
+}
+
+// Lets every account change a file or folder, as a folder made straight
+// under C:\ lets every signed-in user (wine keeps it as mode 777); false
+// where the system refused.
+inline bool OpenToEveryone(const std::string& path)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;OICI;FA;;;WD)", SDDL_REVISION_1,
+                                                              &descriptor, nullptr))
+        return false;
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted);
+    std::wstring wide = Wide(path);
+    const DWORD result = SetNamedSecurityInfoW(wide.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                               nullptr, nullptr, dacl, nullptr);
+    LocalFree(descriptor);
+    return result == ERROR_SUCCESS;
 }
 
 // The program that the task starts, in the suite's own folder.

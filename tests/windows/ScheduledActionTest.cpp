@@ -288,3 +288,28 @@ TEST_F(ScheduledAction, OneSourceToTwoDestinationsRunsToTheEnd)
     EXPECT_EQ(roundtrip::CompareTrees(tree, TreeAt(At("first"))).size(), 0u);
     EXPECT_EQ(roundtrip::CompareTrees(tree, TreeAt(At("second"))).size(), 0u);
 }
+
+// A task runs its plan in the user's name: a plan that another account can
+// change never runs, and the log and the result say why. The same plan in a
+// folder of the user's own runs.
+TEST_F(ScheduledAction, APlanThatOthersMayChangeNeverRuns)
+{
+    const std::string source = sourceTree(At("own"));
+    ASSERT_EQ(CreateDirectoryW(Wide(At("shared")).c_str(), nullptr), TRUE);
+    const std::string shared = save(At("shared"), "plan", entry(source, At("copy")));
+    ASSERT_TRUE(OpenToEveryone(At("shared")));
+
+    const ActionRun refused = RunScheduledAction(shared, ScheduledRunHost(), 60000);
+    const std::string log = FileBytes(horumina::ScheduleLogPath(shared));
+    EXPECT_TRUE(refused.finished) << refused.problem;
+    EXPECT_EQ(refused.exitCode, horumina::kScheduledRunNotStarted) << log;
+    EXPECT_FALSE(IsFolder(At("copy"))) << "the plan ran";
+    EXPECT_NE(log.find(sjis(At("shared") + " は ")), std::string::npos) << log;
+    EXPECT_NE(log.find("Everyone"), std::string::npos) << log;
+    EXPECT_NE(log.find(sjis("予約できません")), std::string::npos) << log;
+
+    const std::string own = save(At("own"), "plan", entry(source, At("copy")));
+    const ActionRun run = RunScheduledAction(own, ScheduledRunHost(), 60000);
+    EXPECT_EQ(run.exitCode, 0u) << FileBytes(horumina::ScheduleLogPath(own));
+    EXPECT_EQ(roundtrip::CompareTrees(TreeAt(source), TreeAt(At("copy"))), std::vector<std::string>());
+}

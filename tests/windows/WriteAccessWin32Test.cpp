@@ -316,10 +316,19 @@ TEST(WriteAccessProgram, ListsTheProgramItsFolderAndEverythingBelow)
     EXPECT_EQ(paths[0], program);
     EXPECT_EQ(paths[1], folder);
     EXPECT_EQ(std::count(paths.begin(), paths.end(), program), 1);
-    // CMake's own folder of this suite's objects, two levels down.
-    const std::string object = folder + "\\CMakeFiles\\win32_write_access_tests.dir";
-    EXPECT_NE(std::find(paths.begin(), paths.end(), object), paths.end());
-    EXPECT_NE(std::find(paths.begin(), paths.end(), folder + "\\CMakeFiles"), paths.end());
+    // Everything below the folder, subfolders' contents too (the plugins'
+    // place), each once, and nothing else.
+    std::vector<std::string> below;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(self).parent_path()))
+        if (PathText(entry.path()) != program)
+            below.push_back(PathText(entry.path()));
+    std::vector<std::string> listed(paths.begin() + 2, paths.end());
+    std::sort(below.begin(), below.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, below);
+    EXPECT_TRUE(std::any_of(below.begin(), below.end(), [&](const std::string& path) {
+        return fs::is_directory(FromPathText(path));
+    })) << "no subfolder beside the suite: the row shows nothing of the walk down";
 }
 
 // Folders that the host made with Unix modes (CTest: win32_write_access_modes):
