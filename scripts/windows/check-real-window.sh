@@ -321,15 +321,21 @@ no_task() { [ -z "$(task_files)" ]; }
 task_or_box() { "$@" || ! dialog_active; }
 no_task || { echo "check-real-window: a task was there before 予約" >&2; exit 1; }
 
+register_daily() {  # WHAT: 毎日 and 登録 in the open dialog; $task is then the one task there
+  local registered
+  click_dialog RadioButton2                    # 毎日 (the time stays at 22:00)
+  click_dialog Button1                         # 登録
+  wait_until task_or_box has_task || true
+  in_dialog "$1"
+  mapfile -t registered < <(task_files)
+  [ "${#registered[@]}" = 1 ] ||
+    { echo "check-real-window: $1 left ${#registered[@]} tasks in $tasks" >&2; exit 1; }
+  task=${registered[0]}
+}
+
 open_schedule before
 in_dialog "opening"
-click_dialog RadioButton2                      # 毎日 (the time stays at 22:00)
-click_dialog Button1                           # 登録
-wait_until task_or_box has_task || true
-in_dialog "登録"
-mapfile -t registered < <(task_files)
-[ "${#registered[@]}" = 1 ] ||
-  { echo "check-real-window: 登録 left ${#registered[@]} tasks in $tasks" >&2; exit 1; }
+register_daily "登録"
 # The task's XML names the batch file by its full path. Windows keeps it in
 # UTF-16, wine 8 in UTF-8 with a byte order mark: read as its mark says.
 task_xml() {
@@ -340,8 +346,8 @@ task_xml() {
   fi
 }
 plan_windows=$(winepath -w "$plans/plan2.bat")
-task_xml "${registered[0]}" | grep -qF "$plan_windows" ||
-  { echo "check-real-window: the task does not name $plan_windows:" >&2; task_xml "${registered[0]}" >&2; exit 1; }
+task_xml "$task" | grep -qF "$plan_windows" ||
+  { echo "check-real-window: the task does not name $plan_windows:" >&2; task_xml "$task" >&2; exit 1; }
 # The dialog as the user sees it once 登録 is done (the README's picture).
 picture_settled "$work/schedule-done.png" || { echo "check-real-window: after 登録 the dialog never settled" >&2; exit 1; }
 close_dialog
@@ -430,14 +436,7 @@ has_marks() { [ "$(convert "$1" -format %k info:)" -gt 1 ]; }
 start_copy "$first_exe" first
 open_schedule first
 in_dialog "the first copy"
-click_dialog RadioButton2                      # 毎日
-click_dialog Button1                           # 登録
-wait_until task_or_box has_task || true
-in_dialog "登録 in the first copy"
-mapfile -t registered < <(task_files)
-[ "${#registered[@]}" = 1 ] ||
-  { echo "check-real-window: 登録 in the first copy left ${#registered[@]} tasks in $tasks" >&2; exit 1; }
-task=${registered[0]}
+register_daily "登録 in the first copy"
 task_names "$task" "$first_exe" ||
   { echo "check-real-window: the task does not start $first_exe:" >&2; task_xml "$task" >&2; exit 1; }
 without_command "$task" >"$work/task-first.xml"

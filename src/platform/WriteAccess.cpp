@@ -1,45 +1,31 @@
 #include "platform/WriteAccess.h"
 
+#include "platform/Files.h"
+#include "platform/Folders.h"
 #include "platform/Program.h"
+#include "platform/Tree.h"
 
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
 namespace horumina::platform {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// UTF-8 both ways, also on Windows, where a plain std::string would be read
-// in the ANSI code page.
-fs::path pathOf(const std::string& utf8)
+// Every entry below `folder`, a folder before what it holds. Links are listed, not followed: a link to a
+// folder elsewhere is checked as a link. A folder that cannot be listed is
+// still listed itself (its own check tells), what it holds is not: the
+// loader, running as the user, cannot look into it either.
+void addBelow(const std::string& folder, std::vector<std::string>& paths)
 {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string textOf(const fs::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-// Every entry below `folder`, a folder before what it holds. Links are
-// listed, not followed: a link to a folder elsewhere is checked as a link.
-// A folder that cannot be listed is still listed itself (its own check
-// tells), what it holds is not: the loader, running as the user, cannot
-// look into it either.
-void addBelow(const fs::path& folder, std::vector<std::string>& paths)
-{
-    std::error_code error;
-    fs::directory_iterator it(folder, error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        paths.push_back(textOf(it->path()));
-        std::error_code kindError;
-        if (it->is_directory(kindError) && !it->is_symlink(kindError))
-            addBelow(it->path(), paths);
+    std::vector<FolderEntry> entries;
+    if (!ListFolderEntries(folder, entries))
+        return;
+    for (const FolderEntry& entry : entries) {
+        const std::string path = ChildPath(folder, entry.name);
+        paths.push_back(path);
+        if (entry.facts.folder && !entry.facts.link)
+            addBelow(path, paths);
     }
 }
 
@@ -51,8 +37,8 @@ std::vector<std::string> ProgramFilesToCheck()
     // Unknown: the empty path, which no check passes, rather than nothing to check.
     if (program.empty())
         return {program};
-    const fs::path folder = pathOf(program).parent_path();
-    std::vector<std::string> paths{program, textOf(folder)};
+    const std::string folder = SplitFolderAndName(program).folder;
+    std::vector<std::string> paths{program, folder};
     std::vector<std::string> below;
     addBelow(folder, below);
     for (std::string& path : below) {

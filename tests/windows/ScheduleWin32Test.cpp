@@ -36,24 +36,31 @@ constexpr std::uint32_t kServiceNotRunning = 0x80041315;
 constexpr std::uint32_t kFileNotFound = 0x80070002;
 constexpr std::uint32_t kPathNotFound = 0x80070003;
 
-// Runs one of the system's programs with no window and waits for it.
-DWORD RunSystemProgram(const std::wstring& commandLine)
+// Starts `commandLine` (its program named in it, or `program`) with no
+// console in `folder` (null: this one) and waits at most `limitMs`: its exit
+// code, or the error that kept it from starting.
+DWORD RunAndWait(std::wstring commandLine, const wchar_t* program, const wchar_t* folder, DWORD limitMs)
 {
-    wchar_t system[MAX_PATH];
-    GetSystemDirectoryW(system, MAX_PATH);
-    std::wstring line = commandLine;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, system,
-                        &startup, &process))
+    if (!CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                        folder, &startup, &process))
         return GetLastError();
-    WaitForSingleObject(process.hProcess, 10000);
+    WaitForSingleObject(process.hProcess, limitMs);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return code;
+}
+
+// One of the system's programs, run in the system's folder.
+DWORD RunSystemProgram(const std::wstring& commandLine)
+{
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    return RunAndWait(commandLine, nullptr, system, 10000);
 }
 
 bool ServiceAnswers()
@@ -196,18 +203,7 @@ static DWORD RunProbe(const std::string& copy, const std::vector<std::string>& a
     std::wstring line = L"\"" + Wide(copy) + L"\"";
     for (const std::string& argument : arguments)
         line += L" \"" + Wide(argument) + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(Wide(copy).c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                        nullptr, &startup, &process))
-        return GetLastError();
-    WaitForSingleObject(process.hProcess, 60000);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return code;
+    return RunAndWait(line, Wide(copy).c_str(), nullptr, 60000);
 }
 
 TEST_F(TaskScheduler, ACopyOfTheProgramElsewhereSeesTheTaskStartTheOneThatRegisteredIt)
