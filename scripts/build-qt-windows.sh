@@ -66,7 +66,7 @@ mkdir -p "$work/apt/lists/partial" "$work/src"
 # --- Debian's source, through an apt configuration of our own -----------------
 # The machine's apt sources stay untouched: a deb-src line for the archive and
 # suite that apt already uses, with lists kept in the work folder.
-uri=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n1)
+uri=$(awk '/^URIs:/ { sub(/^URIs: */, ""); print; exit }' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
 if [ -z "$uri" ]; then
   uri=$(awk '$1 == "deb" && $0 !~ /security/ { for (i = 2; i <= NF; i++) if ($i ~ /^https?:/) { print $i; exit } }' \
         /etc/apt/sources.list 2>/dev/null)
@@ -89,7 +89,7 @@ run_with_progress "fetching Debian's qt6-base" "$work/fetch.log" fetch_source ||
   { tail -n 20 "$work/fetch.log" >&2; exit 1; }
 
 cd "$work/src"
-source_dir=$(find . -maxdepth 1 -type d -name 'qtbase-*' | head -n1)
+source_dir=$(find . -maxdepth 1 -type d -name 'qtbase-*' -print -quit)
 [ -n "$source_dir" ] || { echo "$progress_name: no qtbase folder in the source package" >&2; exit 1; }
 source_dir=$work/src/${source_dir#./}
 # Of Debian's patches only the upstream security fixes concern a Windows

@@ -233,7 +233,7 @@ tasks=$drive_c/windows/system32/tasks/ホルミナ
 # the layout when it changes.
 layout_of() {  # SOURCE NAME: prints "left top width height" in the form's client area
   local line numbers parent
-  line=$(grep -E "\"$2\"," "$1" | head -n1)
+  line=$(grep -m1 -E "\"$2\"," "$1")
   numbers=$(sed -En "s/.*\"$2\",( QStringLiteral\(\"[^\"]*\"\)| QString\(\))?,? *([0-9]+), *([0-9]+), *([0-9]+), *([0-9]+)\).*/\2 \3 \4 \5/p" <<<"$line")
   [ -n "$numbers" ] || { echo "check-real-window: $2 is not placed in $1" >&2; exit 1; }
   parent=$(sed -En "s/.*[(, ](GroupBox[0-9]+)\)?, \"$2\".*/\1/p" <<<"$line")
@@ -346,8 +346,9 @@ task_xml() {
   fi
 }
 plan_windows=$(winepath -w "$plans/plan2.bat")
-task_xml "$task" | grep -qF "$plan_windows" ||
-  { echo "check-real-window: the task does not name $plan_windows:" >&2; task_xml "$task" >&2; exit 1; }
+task_text=$(task_xml "$task")
+grep -qF "$plan_windows" <<<"$task_text" ||
+  { echo "check-real-window: the task does not name $plan_windows:" >&2; echo "$task_text" >&2; exit 1; }
 # The dialog as the user sees it once 登録 is done (the README's picture).
 picture_settled "$work/schedule-done.png" || { echo "check-real-window: after 登録 the dialog never settled" >&2; exit 1; }
 close_dialog
@@ -423,10 +424,11 @@ start_copy() {  # PROGRAM WHAT: that horumina.exe with the plan
 # where that is empty (wine keeps no action) the task's Source. Windows
 # escapes the XML's marks; wine writes them as they are.
 task_command() {
-  local xml
+  local xml found
   xml=$(task_xml "$1")
-  { sed -n 's:.*<Command>\(.*\)</Command>.*:\1:p' <<<"$xml"
-    sed -n 's:.*<Source>\(.*\)</Source>.*:\1:p' <<<"$xml"; } | grep -m1 . |
+  found=$(sed -n 's:.*<Command>\(.*\)</Command>.*:\1:p' <<<"$xml"
+          sed -n 's:.*<Source>\(.*\)</Source>.*:\1:p' <<<"$xml")
+  grep -m1 . <<<"$found" |
     sed -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e "s/&apos;/'/g" -e 's/&amp;/\&/g'
 }
 task_names() { [ "$(task_command "$1")" = "$2" ]; }

@@ -44,11 +44,15 @@ grep -q 'apt-get source qt6-base=' "$top/LICENSES/README.txt" || fail "LICENSES/
 # The readme as Japanese freeware has it, section by section (a heading is a
 # line underlined with dashes): each section there, holding what a user
 # looks for in it.
+# awk reads the file itself and to its end: under pipefail a reader that
+# stops early fails the pipeline when its writer is still writing (SIGPIPE).
 section() {  # HEADING FILE: the lines of that section, CR removed
-  tr -d '\r' <"$2" | awk -v heading="$1" '
-    /^-+$/ && NR > 1 { if (inside) exit; inside = (previous == heading); previous = ""; next }
+  awk -v heading="$1" '
+    { sub(/\r$/, "") }
+    done { next }
+    /^-+$/ && NR > 1 { if (inside) done = 1; else inside = (previous == heading); previous = ""; next }
     { if (inside && previous != "") print previous; previous = $0 }
-    END { if (inside && previous != "") print previous }'
+    END { if (inside && !done && previous != "") print previous }' "$2"
 }
 needs() {  # HEADING TEXT...: the readme has the section, holding every TEXT
   local heading=$1 body
@@ -72,7 +76,8 @@ needs ライセンス 'LICENSES\horumina.txt' MIT
 folder=$(realpath --relative-to="$target" "$top" | sed 's|/|\\|g; s|^[.]$||')
 needs 起動のしかた "${folder:+\\$folder}\\horumina.exe"
 # The newest entry of the history comes first: the zip's version and a date.
-history=$(section 更新履歴 "$top/readme.txt" | grep -m1 .)
+history=$(section 更新履歴 "$top/readme.txt")
+history=$(grep -m1 . <<<"$history" || true)
 version=$(basename "$zip" .zip | sed -n 's/^horumina-\(.*\)-win64$/\1/p')
 grep -qE "^[0-9]{4}/[0-9]{2}/[0-9]{2} +${version//./\\.}\$" <<<"$history" ||
   fail "the history's first entry is \"$history\", not the date and version $version"
@@ -85,7 +90,7 @@ grep -q 'Where the Qt source comes from' "$guide" || fail "LICENSES/README.txt l
 while IFS='|' read -r library marker; do
   named=no shipped=no
   grep -qw -- "$library" "$guide" && named=yes
-  find "$top" -iname '*.dll' -exec env LC_ALL=C grep -l -a -F -- "$marker" {} + | grep -q . && shipped=yes
+  [ -n "$(find "$top" -iname '*.dll' -exec env LC_ALL=C grep -l -a -F -- "$marker" {} +)" ] && shipped=yes
   [ "$named" = "$shipped" ] || fail "LICENSES/README.txt names $library: $named; in the DLLs: $shipped"
 done <<'EOF_LIBRARIES'
 zlib|inflate 1.

@@ -34,7 +34,7 @@ wine notepad >/dev/null 2>&1 &
 desktop_pid() {  # this prefix's explorer.exe, once it is up
   local pid
   for pid in $(pgrep -f 'explorer\.exe' || true); do
-    if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+    if grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null; then
       echo "$pid"
       return 0
     fi
