@@ -10,7 +10,8 @@
 # at least once a minute while a step runs (the build: ninja's steps done of
 # all). Safe to run again, and twice at once: a second run waits for the first
 # (a lock beside the work folder) and then finds its result.
-set -euo pipefail
+# shellcheck source=strict.sh
+. "$(dirname "${BASH_SOURCE[0]}")/strict.sh"
 # shellcheck source=progress.sh
 . "$(dirname "$0")/progress.sh"
 

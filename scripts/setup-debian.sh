@@ -4,7 +4,8 @@
 #   setup-debian.sh             building and running
 #   setup-debian.sh --test      and everything the full test run uses (all below)
 #   setup-debian.sh --windows   and the Windows stage: mingw-w64, wine, the X tools
-set -euo pipefail
+# shellcheck source=strict.sh
+. "$(dirname "${BASH_SOURCE[0]}")/strict.sh"
 
 packages=(
   build-essential cmake ninja-build pkg-config git

@@ -2,7 +2,8 @@
 # Sets up a Debian machine (once) and runs every test of ホルミナ: the form
 # checks (clang-format, shellcheck), the native build's suites, then each
 # further stage (scripts/stages/*.sh) in name order. Any failure fails the run.
-set -euo pipefail
+# shellcheck source=strict.sh
+. "$(dirname "${BASH_SOURCE[0]}")/strict.sh"
 cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh --test
 

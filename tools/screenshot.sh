@@ -6,7 +6,8 @@
 # ホルミナ opens it at start, as when it is started with a file.
 # SCREENSHOT_SCREEN sets the virtual screen (default 1024x700x24); Qt's own
 # variables pass through, so QT_SCALE_FACTOR=1.5 shows the window at 150 %.
-set -euo pipefail
+# shellcheck source=../scripts/strict.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/strict.sh"
 out=${1:?output png}
 build=${2:-build}
 shift $(( $# >= 2 ? 2 : 1 ))

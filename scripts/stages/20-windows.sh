@@ -7,7 +7,8 @@
 # program, and the zip a user downloads in a fresh prefix. The 32-bit build of
 # the plain parts is compiled too (this machine cannot run 32-bit code).
 # Safe to run again: installs only what is missing, reuses the build folders.
-set -euo pipefail
+# shellcheck source=../strict.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../strict.sh"
 cd "$(dirname "$0")/../.."
 top=$PWD
 started=$SECONDS

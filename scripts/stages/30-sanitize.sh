@@ -2,7 +2,8 @@
 # The whole test suite once more, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan). The first finding ends the test
 # that made it, and any failing test fails the stage.
-set -euo pipefail
+# shellcheck source=../strict.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../strict.sh"
 cd "$(dirname "$0")/../.."
 
 export QT_QPA_PLATFORM=offscreen

@@ -4,7 +4,8 @@
 # the repository stays as it is. A crash, a leak, a sanitizer finding or a
 # failed check fails the stage; the input behind it is kept in
 # build-fuzz/findings/<target>/ for replay (build-fuzz/fuzz/<target> <file>).
-set -euo pipefail
+# shellcheck source=../strict.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../strict.sh"
 cd "$(dirname "$0")/../.."
 
 seconds=${FUZZ_SECONDS:-20}   # per target

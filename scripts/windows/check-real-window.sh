@@ -20,7 +20,8 @@
 # the registry must be as it was before it first started: ホルミナ keeps
 # nothing.
 # Usage: check-real-window.sh BIN_FOLDER WORK_FOLDER SCREENSHOT.png
-set -euo pipefail
+# shellcheck source=../strict.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../strict.sh"
 bin=$(realpath "$1")
 work=$(realpath -m "$2")
 shot=$(realpath -m "$3")

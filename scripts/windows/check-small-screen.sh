@@ -8,7 +8,8 @@
 # included, must lie inside that free area, its contents scrolling instead
 # of running off the screen. Leaves a screenshot.
 # Usage: check-small-screen.sh BIN_FOLDER WORK_FOLDER SCREENSHOT.png
-set -euo pipefail
+# shellcheck source=../strict.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../strict.sh"
 bin=$(realpath "$1")
 work=$(realpath -m "$2")
 shot=$(realpath -m "$3")

@@ -3,7 +3,8 @@
 # wine prefix, horumina.exe started there with nothing else on its path. The
 # main window must appear: proof that nothing it loads is missing.
 # Usage: check-zip.sh ZIP WORK_FOLDER
-set -euo pipefail
+# shellcheck source=../strict.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../strict.sh"
 zip=$(realpath "$1")
 work=$(realpath -m "$2")
 here=$(cd "$(dirname "$0")" && pwd)

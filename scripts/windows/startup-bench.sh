@@ -11,7 +11,8 @@
 # kept open on it holds it. No polling: each program prints the moment of its
 # first paint, and StartupBench takes the time when that line arrives.
 # Usage: startup-bench.sh WIN64_BUILD STARTUP_BENCH [RUNS [WARMUP]]
-set -euo pipefail
+# shellcheck source=../strict.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../strict.sh"
 win64=$(realpath "$1")
 bench=$(realpath "$2")
 runs=${3:-11}
