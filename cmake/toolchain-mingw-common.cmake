@@ -27,8 +27,13 @@ else()
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 endif()
 
-# Tests run through wine when it is there.
+# Tests run through wine when it is there, without address randomisation
+# where setarch can switch it off: with it, now and then a new wine process
+# dies while it loads (scripts/windows/fixed-layout.sh says why).
 find_program(HORUMINA_WINE NAMES wine)
-if(HORUMINA_WINE)
+find_program(HORUMINA_SETARCH NAMES setarch)
+if(HORUMINA_WINE AND HORUMINA_SETARCH)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${HORUMINA_SETARCH} ${CMAKE_HOST_SYSTEM_PROCESSOR} -R ${HORUMINA_WINE})
+elseif(HORUMINA_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${HORUMINA_WINE})
 endif()

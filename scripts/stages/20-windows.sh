@@ -9,6 +9,8 @@
 # Safe to run again: installs only what is missing, reuses the build folders.
 # shellcheck source=../strict.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../strict.sh"
+# shellcheck source=../windows/fixed-layout.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../windows/fixed-layout.sh"
 cd "$(dirname "$0")/../.."
 top=$PWD
 started=$SECONDS

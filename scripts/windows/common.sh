@@ -5,6 +5,11 @@
 # stop_wine. start_display: a virtual X display (DISPLAY) until stop_display.
 # wait_for_main_window: the X window of ホルミナ's main window, once shown.
 # fresh_work_folder DIR: DIR emptied, with a HOME of its own (and its Desktop).
+# A script that sources this file starts again first without address
+# randomisation (fixed-layout.sh), unless it already runs so.
+
+# shellcheck source=fixed-layout.sh
+. "$(dirname "${BASH_SOURCE[0]}")/fixed-layout.sh"
 
 prepare_prefix() {
   export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all
