@@ -352,8 +352,9 @@ TEST_F(RoundTrip, EveryPairIsCopiedExactlyOrRefusedWithItsMessage)
         CmdRun cmd;
         // Scheduled: the lines (from 1) of the entries that the run judged failed.
         std::set<std::size_t> judgedFailed;
+        const bool scheduled = std::getenv("HORUMINA_ROUND_TRIP_SCHEDULED") != nullptr;
         if (trouble.empty()) {
-            if (std::getenv("HORUMINA_ROUND_TRIP_SCHEDULED")) {
+            if (scheduled) {
                 // The same batch files run as a task runs them: through the
                 // program's run mode, their output in the log beside them.
                 const std::string script = root + "\\" + name + ".bat";
@@ -382,7 +383,7 @@ TEST_F(RoundTrip, EveryPairIsCopiedExactlyOrRefusedWithItsMessage)
             const std::vector<std::string> differences =
                 roundtrip::CompareTrees(pair->expected, Arrived(*pair));
             // The run's own verdict on each entry agrees with what arrived.
-            if (judgedFailed.contains(line) != !differences.empty()) {
+            if (scheduled && judgedFailed.contains(line) != !differences.empty()) {
                 mismatch(*pair, differences.empty() ? "copied, yet the scheduled run says the entry failed"
                                                     : "not copied, yet the scheduled run says it succeeded");
                 continue;
