@@ -1,7 +1,8 @@
 # shellcheck shell=bash
-# Sourced before anything else by every script that runs wine: the script
-# starts again with address randomisation off, a setting that every process
-# it starts inherits (wine, the suites, cmd, XCOPY).
+# Sourced before anything else by every script that runs wine, while its
+# arguments are still those it was given: the script starts again with them,
+# with address randomisation off, a setting that every process it starts
+# inherits (wine, the suites, cmd, XCOPY).
 #
 # Debian's wine64 loader is a program at a fixed address (0x7d000000) with
 # no preloader, and the kernel puts its heap a random distance above it.
