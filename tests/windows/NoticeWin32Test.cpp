@@ -76,6 +76,24 @@ HWND WinesOwnTray()
     return UnderWine() ? FindWindowW(L"__winex11_standalone_tray", nullptr) : nullptr;
 }
 
+// The desktop's notification area, once there. Under wine it belongs to the
+// desktop's explorer, which starts when a program first asks for the
+// desktop and makes the area a moment after the desktop is there: a suite
+// that is the first to ask may look too early (1 start in 6 here, where the
+// suites before it left no explorer running).
+HWND NotificationArea(milliseconds within)
+{
+    GetDesktopWindow();  // under wine: starts the desktop's explorer where none runs
+    const ULONGLONG deadline = GetTickCount64() + within.count();
+    for (;;) {
+        if (const HWND area = FindWindowW(L"Shell_TrayWnd", nullptr))
+            return area;
+        if (GetTickCount64() >= deadline)
+            return nullptr;
+        Sleep(50);
+    }
+}
+
 class Win32NoticeAnswer : public FreshFolderTest {};
 
 }  // namespace
@@ -121,7 +139,7 @@ TEST(Win32NoticeText, IsCutToItsFieldWholeAndMarked)
 // standing until the pointer passes over it.
 TEST(Win32Notice, ShowsInTheNotificationAreaAndGoesWithinItsStay)
 {
-    ASSERT_NE(FindWindowW(L"Shell_TrayWnd", nullptr), nullptr)
+    ASSERT_NE(NotificationArea(milliseconds(10000)), nullptr)
         << "no notification area on this desktop (wine makes one only on an X display)";
     const milliseconds stay(1500);
     std::atomic<bool> returned = false, iconSeen = false;
