@@ -32,6 +32,15 @@ endif()
 # dies while it loads (scripts/windows/fixed-layout.sh says why).
 find_program(HORUMINA_WINE NAMES wine)
 find_program(HORUMINA_SETARCH NAMES setarch)
+if(HORUMINA_SETARCH)
+  # Some containers refuse the switch (seccomp): then setarch would fail
+  # every test, so it is asked once here.
+  execute_process(COMMAND ${HORUMINA_SETARCH} ${CMAKE_HOST_SYSTEM_PROCESSOR} -R true
+                  RESULT_VARIABLE horumina_setarch_result OUTPUT_QUIET ERROR_QUIET)
+  if(NOT horumina_setarch_result EQUAL 0)
+    set(HORUMINA_SETARCH "")
+  endif()
+endif()
 if(HORUMINA_WINE AND HORUMINA_SETARCH)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${HORUMINA_SETARCH} ${CMAKE_HOST_SYSTEM_PROCESSOR} -R ${HORUMINA_WINE})
 elseif(HORUMINA_WINE)

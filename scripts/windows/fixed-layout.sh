@@ -12,8 +12,9 @@
 # sees as ERROR_INTERNAL_ERROR and cmd as a command it does not recognise.
 # Measured here: 1 start in 2,500 failed so with randomisation, enough to
 # fail a suite that starts a few thousand processes every few runs.
-if [ -z "${HORUMINA_FIXED_LAYOUT:-}" ] && command -v setarch >/dev/null 2>&1 &&
-   setarch "$(uname -m)" -R true 2>/dev/null; then
+# Where setarch is missing or the switch is refused (some containers), the
+# script goes on as it is.
+if [ -z "${HORUMINA_FIXED_LAYOUT:-}" ] && setarch "$(uname -m)" -R true >/dev/null 2>&1; then
   export HORUMINA_FIXED_LAYOUT=1
   exec setarch "$(uname -m)" -R bash "$0" "$@"
 fi

@@ -54,18 +54,29 @@ BOOL CALLBACK TakeNoticeWindow(HWND window, LPARAM found)
     return FALSE;
 }
 
-// The notice's window among the windows of `thread`, once it is there.
-HWND WaitForNoticeWindow(DWORD thread, milliseconds within)
+// What `find` finds, once it finds it within `within`; null after that.
+template <typename Find>
+HWND WaitForWindow(Find find, milliseconds within)
 {
     const ULONGLONG deadline = GetTickCount64() + within.count();
     do {
-        HWND found = nullptr;
-        EnumThreadWindows(thread, TakeNoticeWindow, reinterpret_cast<LPARAM>(&found));
-        if (found)
+        if (const HWND found = find())
             return found;
         Sleep(10);
     } while (GetTickCount64() < deadline);
     return nullptr;
+}
+
+// The notice's window among the windows of `thread`, once it is there.
+HWND WaitForNoticeWindow(DWORD thread, milliseconds within)
+{
+    return WaitForWindow(
+        [thread] {
+            HWND found = nullptr;
+            EnumThreadWindows(thread, TakeNoticeWindow, reinterpret_cast<LPARAM>(&found));
+            return found;
+        },
+        within);
 }
 
 // Where the X display has no tray of its own (the stage's Xvfb), wine shows
@@ -84,14 +95,7 @@ HWND WinesOwnTray()
 HWND NotificationArea(milliseconds within)
 {
     GetDesktopWindow();  // under wine: starts the desktop's explorer where none runs
-    const ULONGLONG deadline = GetTickCount64() + within.count();
-    for (;;) {
-        if (const HWND area = FindWindowW(L"Shell_TrayWnd", nullptr))
-            return area;
-        if (GetTickCount64() >= deadline)
-            return nullptr;
-        Sleep(50);
-    }
+    return WaitForWindow([] { return FindWindowW(L"Shell_TrayWnd", nullptr); }, within);
 }
 
 class Win32NoticeAnswer : public FreshFolderTest {};
