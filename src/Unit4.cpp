@@ -216,7 +216,8 @@ void TForm4::ShowTask()
     ProgramNoteLabel->setText(
         qt(horumina::TaskProgramNoteText(program == TaskProgram::Other  ? TaskProgramNote::Other
                                          : program == TaskProgram::Gone ? TaskProgramNote::Gone
-                                                                        : TaskProgramNote::None)));
+                                                                        : TaskProgramNote::None,
+                                         task_ && task_->schedule.has_value())));
     EnableControls();
 }
 

@@ -127,18 +127,23 @@ std::string TaskProgramText(bool registered, const std::optional<std::string>& p
     return ScheduleValueText(program);
 }
 
-std::string TaskProgramNoteText(TaskProgramNote note)
+std::string TaskProgramNoteText(TaskProgramNote note, bool scheduleShown)
 {
+    // Where the dialog shows no schedule, 登録 waits for one: the note says
+    // so, rather than pointing at a button that is greyed.
+    const std::string press = scheduleShown ? "「登録」を押すと、この horumina.exe に切り替えます"
+                                            : "いつ実行するかを選んで「登録」を押すと、この horumina.exe "
+                                              "に切り替えます";
     switch (note) {
     case TaskProgramNote::None: return {};
     case TaskProgramNote::Other:
         return "このタスクは、いま使っているものとは別の場所の horumina.exe を実行します "
-               "(フォルダを移したか、新しい版に更新したため)。「登録」を押すと、この horumina.exe "
-               "に切り替えます";
+               "(フォルダを移したか、新しい版に更新したため)。" +
+               press;
     case TaskProgramNote::Gone:
         return "このタスクが実行する horumina.exe はもうありません (フォルダを移したか、削除したか、"
-               "新しい版に更新したため)。このままでは実行されません。「登録」を押すと、この horumina.exe "
-               "に切り替えます";
+               "新しい版に更新したため)。このままでは実行されません。" +
+               press;
     }
     return {};
 }

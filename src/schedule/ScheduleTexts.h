@@ -124,8 +124,10 @@ std::string TaskProgramText(bool registered, const std::optional<std::string>& p
 
 // What a task whose program is not the running one means, and what 登録
 // does about it; "" for the running program or an unknown one.
+// `scheduleShown`: whether the dialog shows the task's schedule, which 登録
+// then keeps.
 enum class TaskProgramNote { None, Other, Gone };
-std::string TaskProgramNoteText(TaskProgramNote note);
+std::string TaskProgramNoteText(TaskProgramNote note, bool scheduleShown);
 
 // The tooltip of 予約 where the system has no task scheduler.
 std::string ScheduleUnavailableHint();

@@ -743,9 +743,9 @@ TEST_F(ScheduleTest, ATaskThatStartsAnotherProgramSaysSoAndRegisterPointsItHere)
     const std::string running = scheduler->runningProgram;
     const std::string old = "C:\\ツール\\horumina-0.0.0.2-win64\\horumina.exe";
     const QString other =
-        QString::fromStdString(horumina::TaskProgramNoteText(horumina::TaskProgramNote::Other));
+        QString::fromStdString(horumina::TaskProgramNoteText(horumina::TaskProgramNote::Other, true));
     const QString gone =
-        QString::fromStdString(horumina::TaskProgramNoteText(horumina::TaskProgramNote::Gone));
+        QString::fromStdString(horumina::TaskProgramNoteText(horumina::TaskProgramNote::Gone, true));
     TSchedule held = weekly({2, 4}, 5, 15);
     held.runOnBattery = false;
     struct Row {
@@ -844,6 +844,38 @@ TEST_F(ScheduleTest, WhereTheSchedulerKeepsNoTriggersTheStateSaysSoAndRegisterSt
                                                                       {"Find", scriptPath, std::nullopt}}));
     EXPECT_TRUE(Form4->RadioButton4->isChecked());
     EXPECT_TRUE(Form4->Button1->isEnabled());
+}
+
+TEST_F(ScheduleTest, AMovedProgramsNoteAsksForAChoiceWhereNoScheduleIsShown)
+{
+    savePlan();
+    scheduler->readsSchedule = false;
+    const std::string old = "C:\\ツール\\horumina-0.0.0.2-win64\\horumina.exe";
+    for (const horumina::TaskProgram state : {horumina::TaskProgram::Other, horumina::TaskProgram::Gone}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        scheduler->task = {};
+        scheduler->task.registered = true;
+        scheduler->task.program = old;
+        scheduler->task.programState = state;
+        scheduler->calls.clear();
+        ASSERT_TRUE(openDialog());
+        // 登録 waits for a choice here, so the note must not send the user
+        // to it as if one press would do.
+        EXPECT_FALSE(Form4->Button1->isEnabled());
+        const QString note = Form4->ProgramNoteLabel->text();
+        EXPECT_TRUE(note.contains(QStringLiteral("いつ実行するかを選んで「登録」を押すと")))
+            << note.toStdString();
+        EXPECT_LE(Form4->ProgramNoteLabel->heightForWidth(Form4->ProgramNoteLabel->width()),
+                  Form4->ProgramNoteLabel->height());
+        press(Form4->RadioButton2);
+        press(Form4->Button1);
+        ASSERT_EQ(scheduler->calls.size(), 3u);
+        EXPECT_EQ(scheduler->calls[1].name, "Register");
+        EXPECT_EQ(scheduler->calls[1].schedule->kind, ScheduleKind::Daily);
+        EXPECT_EQ(Form4->ProgramEdit->text(), q(scheduler->runningProgram));
+        EXPECT_EQ(Form4->ProgramNoteLabel->text(), QString());
+        press(Form4->Button3);
+    }
 }
 
 TEST_F(ScheduleTest, TheDialogWorksByKeysAlone)

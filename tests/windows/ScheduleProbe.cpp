@@ -42,7 +42,7 @@ int main(int argc, char** argv)
                                                                                   : TaskProgramNote::None;
             const std::string report = horumina::TaskProgramText(task.registered, task.program) + "\n" +
                                        states[static_cast<int>(task.programState)] + "\n" +
-                                       horumina::TaskProgramNoteText(note) + "\n";
+                                       horumina::TaskProgramNoteText(note, task.schedule.has_value()) + "\n";
             const std::u8string name(args[3].begin(), args[3].end());
             std::ofstream out(std::filesystem::path(name), std::ios::binary);
             out << report;

@@ -228,8 +228,10 @@ TEST_F(TaskScheduler, ACopyOfTheProgramElsewhereSeesTheTaskStartTheOneThatRegist
         EXPECT_EQ(RunProbe(from, {"find", path, report}), 0u);
         return FileBytes(report);
     };
-    const std::string other = horumina::TaskProgramNoteText(horumina::TaskProgramNote::Other);
-    const std::string gone = horumina::TaskProgramNoteText(horumina::TaskProgramNote::Gone);
+    // Wine gives no schedule back; Windows does.
+    const bool shown = horumina::SystemTaskScheduler()->Find(path).schedule.has_value();
+    const std::string other = horumina::TaskProgramNoteText(horumina::TaskProgramNote::Other, shown);
+    const std::string gone = horumina::TaskProgramNoteText(horumina::TaskProgramNote::Gone, shown);
     EXPECT_EQ(seen(oldCopy), oldCopy + "\nrunning\n\n");
     EXPECT_EQ(seen(newCopy), oldCopy + "\nother\n" + other + "\n");
     // The old folder deleted: the task starts nothing.
