@@ -131,9 +131,8 @@ std::string TaskProgramNoteText(TaskProgramNote note, bool scheduleShown)
 {
     // Where the dialog shows no schedule, 登録 waits for one: the note says
     // so, rather than pointing at a button that is greyed.
-    const std::string press = scheduleShown ? "「登録」を押すと、この horumina.exe に切り替えます"
-                                            : "いつ実行するかを選んで「登録」を押すと、この horumina.exe "
-                                              "に切り替えます";
+    const std::string press = std::string(scheduleShown ? "" : "いつ実行するかを選んで") +
+                              "「登録」を押すと、この horumina.exe に切り替えます";
     switch (note) {
     case TaskProgramNote::None: return {};
     case TaskProgramNote::Other:

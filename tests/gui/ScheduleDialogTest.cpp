@@ -37,6 +37,9 @@ void press(QAbstractButton* button)
     QTest::mouseClick(button, Qt::LeftButton, {}, boxed ? QPoint(6, button->height() / 2) : QPoint());
 }
 
+// Where an older version of the program was unpacked.
+const std::string kOlderCopy = "C:\\ツール\\horumina-0.0.0.2-win64\\horumina.exe";
+
 // What the state part of the dialog says, top to bottom.
 struct StateTexts {
     QString state, nextRun, lastRun, lastResult;
@@ -741,7 +744,6 @@ TEST_F(ScheduleTest, ATaskThatStartsAnotherProgramSaysSoAndRegisterPointsItHere)
 {
     savePlan();
     const std::string running = scheduler->runningProgram;
-    const std::string old = "C:\\ツール\\horumina-0.0.0.2-win64\\horumina.exe";
     const QString other =
         QString::fromStdString(horumina::TaskProgramNoteText(horumina::TaskProgramNote::Other, true));
     const QString gone =
@@ -756,8 +758,8 @@ TEST_F(ScheduleTest, ATaskThatStartsAnotherProgramSaysSoAndRegisterPointsItHere)
     };
     const Row rows[] = {
         {"this program", running, horumina::TaskProgram::Running, q(running), QString()},
-        {"an older copy, still there", old, horumina::TaskProgram::Other, q(old), other},
-        {"a program since moved or deleted", old, horumina::TaskProgram::Gone, q(old), gone},
+        {"an older copy, still there", kOlderCopy, horumina::TaskProgram::Other, q(kOlderCopy), other},
+        {"a program since moved or deleted", kOlderCopy, horumina::TaskProgram::Gone, q(kOlderCopy), gone},
         {"a scheduler that gives no program back", std::nullopt, horumina::TaskProgram::Unknown,
          QStringLiteral("不明"), QString()},
     };
@@ -850,12 +852,11 @@ TEST_F(ScheduleTest, AMovedProgramsNoteAsksForAChoiceWhereNoScheduleIsShown)
 {
     savePlan();
     scheduler->readsSchedule = false;
-    const std::string old = "C:\\ツール\\horumina-0.0.0.2-win64\\horumina.exe";
     for (const horumina::TaskProgram state : {horumina::TaskProgram::Other, horumina::TaskProgram::Gone}) {
         SCOPED_TRACE(static_cast<int>(state));
         scheduler->task = {};
         scheduler->task.registered = true;
-        scheduler->task.program = old;
+        scheduler->task.program = kOlderCopy;
         scheduler->task.programState = state;
         scheduler->calls.clear();
         ASSERT_TRUE(openDialog());
