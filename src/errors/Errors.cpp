@@ -148,10 +148,15 @@ EEncodingError::EEncodingError(char32_t character, bool drawn)
 {
 }
 
+std::string AmbiguousPathText(std::string_view path, std::string_view first, std::string_view second)
+{
+    return "パス " + std::string(path) + " は " + std::string(first) + " とも " + std::string(second) +
+           " とも読めるため、どちらのことか決められません。どちらかの名前を変えてください";
+}
+
 EAmbiguousPathError::EAmbiguousPathError(std::string_view path, std::string_view first,
                                          std::string_view second)
-    : Exception("パス " + std::string(path) + " は " + std::string(first) + " とも " + std::string(second) +
-                " とも読めるため、どちらのことか決められません。どちらかの名前を変えてください")
+    : Exception(AmbiguousPathText(path, first, second))
 {
 }
 

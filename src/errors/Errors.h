@@ -147,6 +147,8 @@ class EAmbiguousPathError : public Exception {
 public:
     EAmbiguousPathError(std::string_view path, std::string_view first, std::string_view second);
 };
+// Its words, for a refusal that is no exception (a scheduled run's).
+std::string AmbiguousPathText(std::string_view path, std::string_view first, std::string_view second);
 
 // A saved batch file that cannot be opened again. Nothing of the window has
 // changed when it is raised. `line` (from 1) names the line at fault where

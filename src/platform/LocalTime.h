@@ -3,6 +3,8 @@
 
 #include "platform/Client.h"
 
+#include <cstdint>
+
 namespace horumina::platform {
 
 struct LocalTime {
@@ -16,5 +18,8 @@ struct LocalTime {
 
 // Now, in the system's local time zone.
 LocalTime LocalTimeNow();
+
+// Now, as a file's times count: 100 ns since 1601, UTC.
+std::int64_t FileTimeNow();
 
 }  // namespace horumina::platform

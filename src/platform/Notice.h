@@ -8,6 +8,10 @@
 
 namespace horumina::platform {
 
+// How long a run's notice stays for a click on it at most (the run waits
+// that long).
+inline constexpr std::chrono::seconds kRunNoticeStay{8};
+
 // A notice to the signed-in user that an unattended run needs a look.
 // Windows: a balloon from an icon of its own in the notification area
 // (Windows 10 and 11 show it as a toast), titled `title`, saying `text`; a

@@ -29,4 +29,18 @@ struct FolderEntry {
 // The entries of a folder, "." and ".." left out; false when it cannot be listed.
 bool ListFolderEntries(const std::string& folder, std::vector<FolderEntry>& entries);
 
+// Which file or folder a path names, the same however the path spells it
+// (Windows: the volume's serial number and the file's index; POSIX: device
+// and inode). A link is itself, never what it leads to.
+struct FileId {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    bool operator==(const FileId&) const = default;
+};
+std::optional<FileId> ReadFileId(const std::string& path);
+
+// Sets a file's last write (100 ns since 1601), nothing else of it; never
+// through a link. False where the system refused.
+bool SetLastWrite(const std::string& path, std::int64_t modified);
+
 }  // namespace horumina::platform

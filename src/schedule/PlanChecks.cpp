@@ -3,18 +3,18 @@
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/Program.h"
-#include "platform/TaskScheduler.h"
-#include "platform/WriteAccess.h"
+#include "platform/Text.h"
 #include "schedule/ScheduleLog.h"
 #include "schedule/ScheduleTexts.h"
 #include "schedule/TaskXml.h"
-#include "script/AmbiguousPath.h"
+#include "script/BatchCommands.h"
 #include "script/SavedScript.h"
 #include "script/SavedScriptFile.h"
 #include "script/XcopyLine.h"
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <vector>
 
 namespace horumina {
@@ -228,32 +228,23 @@ bool handWrittenXcopyAsks(std::string_view line)
     return false;
 }
 
-void refuseAskingEntries(const std::string& scriptPath, std::string_view bytes)
+// The first entry or hand-written line that asks on every run.
+std::optional<PlanRefusal> askingRefusal(const Plan& plan)
 {
-    const ScriptTextReading reading = ReadScriptText(bytes);
+    using Reason = PlanRefusal::Reason;
+    for (const PlanEntry& entry : plan.entries)
+        if (entry.options.CheckBox6)
+            return PlanRefusal{Reason::AsksEveryRun, plan.path, entry.summary, entry.line, {}};
+    const ScriptTextReading reading = ReadScriptText(plan.bytes);
     // A file that the window would not open is still read line by line for
     // hand-written XCOPY lines; its text is then shown as it stands.
-    const std::vector<std::string_view> lines = cmdLines(reading.refusal ? bytes : reading.scriptText);
+    const std::vector<std::string_view> lines = cmdLines(reading.refusal ? plan.bytes : reading.scriptText);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (const std::optional<ComposedLine> composed = ReadComposedLine(lines[i])) {
-            if (composed->options.CheckBox6)
-                throw ESchedulePlanError(ESchedulePlanError::Reason::AsksEveryRun, scriptPath,
-                                         SummaryLineOf(*composed), i + 1);
-        } else if (handWrittenXcopyAsks(lines[i])) {
-            throw ESchedulePlanError(ESchedulePlanError::Reason::AsksEveryRun, scriptPath, lines[i], i + 1);
-        }
+        if (!ReadComposedLine(lines[i]) && handWrittenXcopyAsks(lines[i]))
+            return PlanRefusal{Reason::AsksEveryRun, plan.path, std::string(lines[i]), i + 1, {}};
     }
+    return std::nullopt;
 }
-
-}  // namespace
-
-void RefuseTemporaryProgram(const std::string& programPath)
-{
-    if (platform::IsInTemporaryFolder(programPath))
-        throw ETemporaryProgramError(programPath);
-}
-
-namespace {
 
 // The names that cmd itself gives a value to in a command line, though no
 // environment holds them: a path holding one runs another file.
@@ -271,9 +262,7 @@ bool isCmdOwnVariable(std::string_view name)
     return false;
 }
 
-}  // namespace
-
-std::optional<std::string> VariableInPath(std::string_view path)
+std::optional<std::string> variableIn(std::string_view path, const std::function<bool(std::string_view)>& isVariable)
 {
     // Every stretch between two "%" is tried, not only the pairs read from
     // the left: after a "%" that starts no variable, the next one may.
@@ -284,11 +273,50 @@ std::optional<std::string> VariableInPath(std::string_view path)
         const std::string_view stretch = path.substr(open + 1, close - open - 1);
         // "%NAME:~1,2%" and "%NAME:a=b%" are cmd's parts of NAME's value.
         const std::string_view name = stretch.substr(0, stretch.find(':', stretch.starts_with('=') ? 1 : 0));
-        if (!name.empty() && (platform::IsEnvironmentVariable(name) || isCmdOwnVariable(name)))
+        if (!name.empty() && (isVariable(name) || isCmdOwnVariable(name)))
             return std::string(stretch);
         open = close;
     }
     return std::nullopt;
+}
+
+// The first of `paths` that someone else may change, as a refusal. Folders
+// above what runs count only for who may take away or rename what they hold.
+std::optional<PlanRefusal> firstChangeable(const std::vector<std::string>& paths,
+                                           const std::vector<std::string>& above, platform::RunSystem& system)
+{
+    using Reason = PlanRefusal::Reason;
+    for (std::size_t i = 0; i < paths.size() + above.size(); ++i) {
+        const bool isAbove = i >= paths.size();
+        const std::string& path = isAbove ? above[i - paths.size()] : paths[i];
+        const platform::WriteAccessFinding found =
+            isAbove ? system.WriteAccessAbove(path) : system.WriteAccessOf(path);
+        switch (found.kind) {
+        case platform::WriteAccess::Safe: continue;
+        case platform::WriteAccess::OthersMayWrite:
+            return PlanRefusal{Reason::OthersMayChange, found.path, found.who, 0, {}};
+        case platform::WriteAccess::NoPermissions: return PlanRefusal{Reason::NoPermissions, found.path, {}, 0, {}};
+        case platform::WriteAccess::CannotBeRead:
+            return PlanRefusal{Reason::AccessUnread, found.path,
+                               found.message + " コード " + std::to_string(found.code), 0, {}};
+        case platform::WriteAccess::NotUnderstood: break;
+        }
+        return PlanRefusal{Reason::AccessUnknown, found.path, {}, 0, {}};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void RefuseTemporaryProgram(const std::string& programPath)
+{
+    if (platform::IsInTemporaryFolder(programPath))
+        throw ETemporaryProgramError(programPath);
+}
+
+std::optional<std::string> VariableInPath(std::string_view path)
+{
+    return variableIn(path, [](std::string_view name) { return platform::IsEnvironmentVariable(name); });
 }
 
 void CheckPlanSavedAsShown(const std::string& scriptPath, std::string_view windowScriptUtf8)
@@ -300,47 +328,118 @@ void CheckPlanSavedAsShown(const std::string& scriptPath, std::string_view windo
         throw EScheduleNotSavedError(Reason::Unsaved, scriptPath);
 }
 
-void CheckSchedulablePlan(const std::string& scriptPath)
+PlanReading ReadPlanFile(const std::string& path, platform::RunSystem& system)
 {
-    using Reason = ESchedulePlanError::Reason;
-    RefuseAmbiguousPath(scriptPath);
-    // Before reading: a folder past the limit may not even be read on Windows.
-    if (const std::string folder = TaskWorkingFolder(scriptPath); Utf16Length(folder) > kTaskPathLimit)
-        throw ESchedulePlanError(Reason::FolderTooLong, scriptPath, folder, kTaskPathLimit);
-    const platform::ReadResult script = platform::ReadFileUpTo(scriptPath, kMaxScriptFileBytes);
-    if (!IsBatchFileName(scriptPath) || script.status != platform::ReadResult::Status::Ok)
-        throw ESchedulePlanError(Reason::Missing, scriptPath, scriptPath);
-    if (const std::optional<std::string> name = VariableInPath(scriptPath))
-        throw ESchedulePlanError(Reason::VariableInPath, scriptPath, *name);
-    refuseAskingEntries(scriptPath, script.bytes);
-
-    if (!ScheduleLogMayBeReplaced(scriptPath))
-        throw ESchedulePlanError(Reason::LogNotOurs, scriptPath, ScheduleLogPath(scriptPath));
-    RefuseChangeableByOthers(scriptPath);
+    using Reason = PlanRefusal::Reason;
+    PlanReading reading;
+    platform::HeldRead held = system.ReadAndHold(path, kMaxScriptFileBytes);
+    if (!IsBatchFileName(path) || held.status != platform::ReadResult::Status::Ok) {
+        const std::string folder = TaskWorkingFolder(path);
+        const std::optional<platform::FileFacts> there = system.Facts(folder);
+        reading.refusal = there && there->folder ? PlanRefusal{Reason::Missing, path, {}, 0, {}}
+                                                 : PlanRefusal{Reason::FolderGone, path, folder, 0, {}};
+        return reading;
+    }
+    reading.plan = ReadPlan(path, std::move(held.bytes));
+    return reading;
 }
 
-void RefuseChangeableByOthers(const std::string& scriptPath)
+std::optional<PlanRefusal> PathRefusal(const Plan& plan, platform::RunSystem& system)
 {
-    using Reason = ESchedulePlanError::Reason;
-    if (!platform::HasTaskScheduler())
-        return;
-    // The plan first: the file a user most often keeps in a shared place.
-    std::vector<std::string> paths = {scriptPath, TaskWorkingFolder(scriptPath)};
-    for (std::string& file : platform::ProgramFilesToCheck())
-        paths.push_back(std::move(file));
-    const platform::WriteAccessFinding found = platform::FirstWriteAccessRefusal(paths);
-    switch (found.kind) {
-    case platform::WriteAccess::Safe: return;
-    case platform::WriteAccess::OthersMayWrite:
-        throw ESchedulePlanError(Reason::OthersMayChange, found.path, found.who);
-    case platform::WriteAccess::NoPermissions:
-        throw ESchedulePlanError(Reason::NoPermissions, found.path, {});
-    case platform::WriteAccess::CannotBeRead:
-        throw ESchedulePlanError(Reason::AccessUnread, found.path,
-                                 found.message + " コード " + std::to_string(found.code));
-    case platform::WriteAccess::NotUnderstood: break;
+    using Reason = PlanRefusal::Reason;
+    if (const std::vector<std::string> readings = platform::ConflictingReadings(plan.path); readings.size() == 2)
+        return PlanRefusal{Reason::AmbiguousPath, plan.path, readings[0], 0, readings[1]};
+    if (Utf16Length(plan.folder) > kWorkingFolderLimit)
+        return PlanRefusal{Reason::FolderTooLong, plan.path, plan.folder, kWorkingFolderLimit, {}};
+    if (const std::optional<std::string> name = variableIn(
+            plan.path, [&](std::string_view n) { return system.EnvironmentValue(n).has_value(); }))
+        return PlanRefusal{Reason::VariableInPath, plan.path, *name, 0, {}};
+    return std::nullopt;
+}
+
+std::optional<PlanRefusal> ContentRefusal(const Plan& plan)
+{
+    using Reason = PlanRefusal::Reason;
+    if (plan.Empty())
+        return PlanRefusal{Reason::Empty, plan.path, {}, 0, {}};
+    if (std::optional<PlanRefusal> asks = askingRefusal(plan))
+        return asks;
+    if (const std::optional<WaitingCommand> waits = FirstWaitingXcopy(plan.bytes)) {
+        const std::vector<std::string_view> lines = CmdLines(plan.bytes);
+        const std::string line = waits->line <= lines.size() ? std::string(lines[waits->line - 1]) : std::string();
+        const platform::Cp932Decoded text = platform::DecodeCp932(line);
+        return PlanRefusal{waits->waitSwitch == 'W' ? Reason::WaitsForKey : Reason::AsksEveryRun, plan.path,
+                           text.ok ? text.utf8 : line, waits->line, {}};
     }
-    throw ESchedulePlanError(Reason::AccessUnknown, found.path, {});
+    return std::nullopt;
+}
+
+std::optional<PlanRefusal> LogRefusal(const Plan& plan, platform::RunSystem& system)
+{
+    using Reason = PlanRefusal::Reason;
+    const std::optional<platform::FileFacts> there = system.Facts(plan.logPath);
+    if (!there)
+        return std::nullopt;
+    if (there->link)
+        return PlanRefusal{Reason::LogIsLink, plan.path, plan.logPath, 0, {}};
+    // A log of ours never grows past its cap.
+    const platform::HeldRead log = system.ReadAndHold(plan.logPath, kScheduleLogCapBytes);
+    if (log.status != platform::ReadResult::Status::Ok || !ScheduleLogMayBeReplaced(log.bytes))
+        return PlanRefusal{Reason::LogNotOurs, plan.path, plan.logPath, 0, {}};
+    return std::nullopt;
+}
+
+std::optional<PlanRefusal> WriteAccessRefusal(const Plan& plan, platform::RunSystem& system)
+{
+    if (!system.HasTaskScheduler())
+        return std::nullopt;
+    // The plan first: the file a user most often keeps in a shared place.
+    std::vector<std::string> paths = {plan.path, plan.folder};
+    std::vector<std::string> above;
+    const auto addAbove = [&](const std::string& path) {
+        for (std::string& folder : system.FoldersAbove(path))
+            if (std::find(above.begin(), above.end(), folder) == above.end())
+                above.push_back(std::move(folder));
+    };
+    addAbove(plan.folder);
+    std::vector<std::string> program = system.ProgramFiles();
+    if (program.size() >= 2)
+        addAbove(program[1]);  // the program's folder
+    for (std::string& file : program)
+        paths.push_back(std::move(file));
+    // A folder that is itself checked whole is not checked again as one above.
+    std::erase_if(above, [&](const std::string& folder) {
+        return std::find(paths.begin(), paths.end(), folder) != paths.end();
+    });
+    return firstChangeable(paths, above, system);
+}
+
+void CheckSchedulablePlan(const std::string& scriptPath)
+{
+    platform::SystemRunSystem system;
+    PlanReading reading = ReadPlanFile(scriptPath, system);
+    if (reading.refusal && reading.refusal->reason == PlanRefusal::Reason::FolderGone)
+        reading.refusal->reason = PlanRefusal::Reason::Missing;  // 予約's words: save it first
+    if (reading.refusal) {
+        // Before reading: a folder past the limit may not even be read on Windows.
+        Plan unread = ReadPlan(scriptPath, {});
+        if (std::optional<PlanRefusal> path = PathRefusal(unread, system))
+            throw ESchedulePlanError(*path);
+        throw ESchedulePlanError(*reading.refusal);
+    }
+    const Plan& plan = *reading.plan;
+    for (const std::optional<PlanRefusal>& refusal :
+         {PathRefusal(plan, system), ContentRefusal(plan), LogRefusal(plan, system)})
+        if (refusal)
+            throw ESchedulePlanError(*refusal);
+    if (std::optional<PlanRefusal> refusal = WriteAccessRefusal(plan, system))
+        throw ESchedulePlanError(*refusal);
+}
+
+std::optional<Plan> ReadSavedPlan(const std::string& scriptPath)
+{
+    platform::SystemRunSystem system;
+    return ReadPlanFile(scriptPath, system).plan;
 }
 
 }  // namespace horumina

@@ -1,7 +1,7 @@
 #include "schedule/ScheduleLog.h"
 
 #include "platform/Files.h"
-#include "platform/Run.h"
+#include "platform/HeldFiles.h"
 #include "platform/Text.h"
 #include "platform/Utf8.h"
 #include "schedule/RunTexts.h"
@@ -27,14 +27,10 @@ bool IsScheduleLog(std::string_view bytes)
     return bytes.starts_with(ScheduleLogMarkerBytes());
 }
 
-bool ScheduleLogMayBeReplaced(const std::string& scriptPath)
+bool ScheduleLogMayBeReplaced(std::string_view head)
 {
-    const std::string logPath = ScheduleLogPath(scriptPath);
-    if (!platform::PathExists(logPath))
-        return true;
-    // A log of ours never grows past its cap.
-    const platform::ReadResult log = platform::ReadFileUpTo(logPath, kScheduleLogCapBytes);
-    return log.status == platform::ReadResult::Status::Ok && IsScheduleLog(log.bytes);
+    const std::string marker = ScheduleLogMarkerBytes();
+    return IsScheduleLog(head) || std::string_view(marker).starts_with(head);
 }
 
 namespace {
@@ -180,7 +176,7 @@ std::optional<std::string> LastRunTotals(const std::string& scriptPath)
     // The totals are the line before the run's last line: output of the
     // plan's that mimics them comes earlier.
     std::string_view text(*log);
-    const std::string prefix = platform::EncodeCp932("ホルミナ: ").bytes;
+    const std::string prefix = platform::EncodeCp932(kRunLinePrefix).bytes;
     for (int fromEnd = 0; fromEnd < 2 && !text.empty(); ++fromEnd) {
         text.remove_suffix(text.ends_with("\r\n") ? 2 : 0);
         const std::size_t start = text.rfind('\n');

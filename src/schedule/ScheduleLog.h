@@ -35,9 +35,11 @@ std::string ScheduleLogMarkerBytes();
 // Whether a file's first bytes mark it as a log that a scheduled run made.
 bool IsScheduleLog(std::string_view bytes);
 
-// Whether the log's name beside the batch file is free or held by a log that
-// a scheduled run made: only then is it ever opened for writing.
-bool ScheduleLogMayBeReplaced(const std::string& scriptPath);
+// Whether a file under the log's name, whose first bytes are `head`, may be
+// replaced: a log that a scheduled run made, one that a run started and could
+// not write to its end (the first part of the mark, or nothing, as a full
+// disk or a power cut leaves it). Anything else is the user's.
+bool ScheduleLogMayBeReplaced(std::string_view head);
 
 // Whether a scheduled run has left its log beside the batch file: a file of
 // that name that a run did not make is no such log.

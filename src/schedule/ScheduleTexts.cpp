@@ -182,51 +182,75 @@ constexpr const char* kOwnFoldersAdvice =
     "(%LOCALAPPDATA%\\Programs など) に展開し、バッチファイルも自分のフォルダ (デスクトップ、"
     "ドキュメントなど) に置いてください";
 
-std::string planMessage(ESchedulePlanError::Reason reason, std::string_view path, std::string_view subject,
-                        std::size_t entry)
+// What to do where a task's batch file moved or went: the task still names
+// the old place.
+constexpr const char* kMovedAdvice =
+    "移したか名前を変えた場合は、新しい場所のバッチファイルをホルミナで開いて予約し直してください "
+    "(このタスクは、予約の画面の「解除」で消せます)";
+
+std::string planMessage(const PlanRefusal& refusal, RefusalWords words)
 {
-    using Reason = ESchedulePlanError::Reason;
-    const std::string file(path);
-    const std::string name(subject);
-    switch (reason) {
-    case Reason::Missing: return ScheduleNoFileText(file);
+    using Reason = PlanRefusal::Reason;
+    const bool run = words == RefusalWords::Run;
+    // Where 予約 says it cannot register the file, a run says it did not run it.
+    const std::string refused = run ? "実行しませんでした" : "予約できません";
+    const std::string& file = refusal.path;
+    const std::string& name = refusal.subject;
+    const std::string entry = std::to_string(refusal.entry);
+    switch (refusal.reason) {
+    case Reason::Missing:
+        if (!run)
+            return ScheduleNoFileText(file);
+        return "バッチファイル " + file + " がないため、実行しませんでした。" + kMovedAdvice;
+    case Reason::FolderGone:
+        return "バッチファイルのフォルダ " + name + " がないため、" + refused + "。" + kMovedAdvice;
+    case Reason::AmbiguousPath: return AmbiguousPathText(file, name, refusal.other);
+    case Reason::Empty:
+        return "バッチファイル " + file + " にはコピーする項目がないため、" + refused +
+               "。ホルミナで開いて項目を追加し、「作成」で保存してください";
     case Reason::AsksEveryRun:
-        return file + " の " + std::to_string(entry) + " 行目の項目「" + name +
-               "」はファイルを作成する前に確認メッセージを出す (/P) ため、予約できません。"
-               "予約した実行では、確認に答える人がいません";
+        return file + " の " + entry + " 行目の項目「" + name +
+               "」はファイルを作成する前に確認メッセージを出す (/P) ため、" + refused +
+               "。予約した実行では、確認に答える人がいません";
+    case Reason::WaitsForKey:
+        return file + " の " + entry + " 行目「" + name + "」はコピーを始める前にキーが押されるのを待つ (/W) ため、" +
+               refused + "。予約した実行では、キーを押す人がいません";
     case Reason::VariableInPath:
-        return "パス " + file + " の %" + name +
-               "% はタスク スケジューラか cmd が変数として読み替えるため、予約できません。"
-               "フォルダ名かファイル名を変えてください";
+        return "パス " + file + " の %" + name + "% はタスク スケジューラか cmd が変数として読み替えるため、" +
+               refused + "。フォルダ名かファイル名を変えてください";
     case Reason::VariableInProgram:
         return "ホルミナのパス " + file + " の %" + name +
                "% はタスク スケジューラか cmd が変数として読み替えるため、予約できません。"
                "ホルミナを別のフォルダに置いてください";
     case Reason::FolderTooLong:
-        return "フォルダ " + name + " のパスは " + std::to_string(entry) +
-               " 文字を超えているため、タスク スケジューラに登録できません。"
-               "もっと短いパスのフォルダに保存してください";
+        return "フォルダ " + name + " のパスは " + entry + " 文字を超えていて、cmd がそこで実行できないため、" +
+               refused + "。もっと短いパスのフォルダに保存してください";
     case Reason::ProgramTooLong:
-        return "ホルミナのパス " + file + " は " + std::to_string(entry) +
+        return "ホルミナのパス " + file + " は " + entry +
                " 文字を超えているため、タスク スケジューラに登録できません。"
                "ホルミナをもっと短いパスのフォルダに置いてください";
     case Reason::LogNotOurs:
+        if (run)
+            return "ログのファイル " + name +
+                   " はホルミナが作ったものではないため、置き換えず、実行しませんでした。"
+                   "このファイルの名前を変えるか、別のフォルダに移してください";
         return "ログのファイル " + name +
                " はホルミナが作ったものではないため、置き換えません。予約するには、"
                "このファイルの名前を変えるか、別のフォルダに移してください";
+    case Reason::LogIsLink:
+        return "ログのファイル " + name + " はリンク (またはほかの名前も持つファイル) で、その先のファイルを" +
+               "書き換えてしまうため、" + refused + "。このリンクを消すか、別のフォルダに移してください";
     case Reason::OthersMayChange:
-        return file + " は " + name + " も変更できるため、予約できません。" + kOwnFoldersAdvice;
+        return file + " は " + name + " も変更できるため、" + refused + "。" + kOwnFoldersAdvice;
     case Reason::NoPermissions:
         return file +
                " のドライブはアクセス許可を記録しない (FAT など) "
-               "ため、ほかの人が変更できないことを確かめられず、"
-               "予約できません。" +
-               kOwnFoldersAdvice;
+               "ため、ほかの人が変更できないことを確かめられず、" +
+               refused + "。" + kOwnFoldersAdvice;
     case Reason::AccessUnread:
-        return file + " のアクセス許可を読み取れなかったため、予約できません (" + name + ")。" +
-               kOwnFoldersAdvice;
+        return file + " のアクセス許可を読み取れなかったため、" + refused + " (" + name + ")。" + kOwnFoldersAdvice;
     case Reason::AccessUnknown:
-        return file + " のアクセス許可にホルミナが判断できない項目があるため、予約できません。" +
+        return file + " のアクセス許可にホルミナが判断できない項目があるため、" + refused + "。" +
                kOwnFoldersAdvice;
     }
     return file;
@@ -258,10 +282,20 @@ EScheduleError EScheduleError::Unavailable()
     return EScheduleError(ScheduleUnavailableHint());
 }
 
+ESchedulePlanError::ESchedulePlanError(PlanRefusal refusal)
+    : Exception(planMessage(refusal, RefusalWords::Schedule)), refusal_(std::move(refusal))
+{
+}
+
 ESchedulePlanError::ESchedulePlanError(Reason reason, std::string_view path, std::string_view subject,
                                        std::size_t entry)
-    : Exception(planMessage(reason, path, subject, entry)), reason_(reason)
+    : ESchedulePlanError(PlanRefusal{reason, std::string(path), std::string(subject), entry, {}})
 {
+}
+
+std::string PlanRefusalText(const PlanRefusal& refusal, RefusalWords words)
+{
+    return planMessage(refusal, words);
 }
 
 }  // namespace horumina

@@ -3,6 +3,7 @@
 // scheduler's failures and the state of a task as the dialog shows it.
 
 #include "errors/Errors.h"
+#include "schedule/PlanRefusal.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,33 +29,24 @@ private:
     std::uint32_t code_ = 0;
 };
 
-// A batch file that must not be left to run unattended, and why. Nothing was
-// registered when it is raised.
+// A batch file that must not be left to run unattended, and why: 予約's
+// refusal, raised before anything is registered.
 class ESchedulePlanError : public Exception {
 public:
-    enum class Reason {
-        Missing,            // no existing batch file at the path (`subject`: the path)
-        AsksEveryRun,       // an entry copies with /P (`subject`: the entry's summary line, `entry` from 1)
-        VariableInPath,     // the path holds %NAME% of a variable (`subject`: NAME)
-        VariableInProgram,  // the program's own path does (`subject`: NAME)
-        LogNotOurs,      // the log's name is taken by a file the program did not make (`subject`: its path)
-        FolderTooLong,   // the batch file's folder is longer than a task holds (`subject`: the folder,
-                         // `entry`: the limit in characters)
-        ProgramTooLong,  // the program's own path is (`entry`: the limit)
-        // What a task runs (the program, a file beside it, the batch file or
-        // its folder) can be changed by someone else (`path`: the file or
-        // folder, `subject`: who)...
-        OthersMayChange,
-        NoPermissions,  // ...on a drive that keeps no permissions (FAT)
-        AccessUnread,   // ...cannot be told: its permissions could not be read (`subject`: why)
-        AccessUnknown,  // ...cannot be told: its permissions hold what the check does not know
-    };
+    using Reason = PlanRefusal::Reason;
+    explicit ESchedulePlanError(PlanRefusal refusal);
     ESchedulePlanError(Reason reason, std::string_view path, std::string_view subject, std::size_t entry = 0);
-    Reason reason() const noexcept { return reason_; }
+    Reason reason() const noexcept { return refusal_.reason; }
+    const PlanRefusal& refusal() const noexcept { return refusal_; }
 
 private:
-    Reason reason_;
+    PlanRefusal refusal_;
 };
+
+// A refusal as 予約 says it (the file cannot be registered) or as a run's
+// log says it (the run did not run the file): what is wrong, and what to do.
+enum class RefusalWords { Schedule, Run };
+std::string PlanRefusalText(const PlanRefusal& refusal, RefusalWords words);
 
 // No batch file at `scriptPath` to schedule: the same words whether 予約 is
 // pressed for it or a task finds it gone.

@@ -151,7 +151,8 @@ TEST_F(CheckSchedulablePlanTest, RefusesAnEntryThatAsksBeforeEachFile)
         "xcopy a b /s > \"log /p.txt\"",
     };
     for (const char* line : quiet)
-        EXPECT_EQ(refusal(plan("quiet.bat", std::string(line) + "\r\n")), "(no error)") << line;
+        EXPECT_EQ(refusal(plan("quiet.bat", std::string(line) + "\r\nXCOPY \"C:\\a\" \"D:\\b\"\r\n")), "(no error)")
+            << line;
 }
 
 TEST_F(CheckSchedulablePlanTest, RefusesAPathTheSchedulerWouldReadAsAnother)
@@ -167,7 +168,7 @@ TEST_F(CheckSchedulablePlanTest, RefusesAFolderLongerThanATaskHolds)
 {
     // The folder's length in UTF-16 units; one character past U+FFFF is two.
     const std::size_t base = Utf16Length(root) + 1;
-    ASSERT_LT(base + 20, kTaskPathLimit);
+    ASSERT_LT(base + 20, kWorkingFolderLimit);
     const auto folderOf = [&](std::size_t units, bool wide) {
         std::string name = wide ? "\xF0\xA0\x80\x8B" : "";  // U+2000B
         name += std::string(units - base - (wide ? 2 : 0), 'f');
@@ -179,10 +180,12 @@ TEST_F(CheckSchedulablePlanTest, RefusesAFolderLongerThanATaskHolds)
         bool wide;
         bool refused;
     };
-    const Case cases[] = {{kTaskPathLimit, false, false},
-                          {kTaskPathLimit + 1, false, true},
-                          {kTaskPathLimit, true, false},
-                          {kTaskPathLimit + 1, true, true}};
+    // cmd cannot stand in a folder of 259 or 260 characters, though a task holds them.
+    const Case cases[] = {{kWorkingFolderLimit, false, false},
+                          {kWorkingFolderLimit + 1, false, true},
+                          {kWorkingFolderLimit + 2, false, true},
+                          {kWorkingFolderLimit, true, false},
+                          {kWorkingFolderLimit + 1, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.units) + (c.wide ? " with a wide character" : ""));
         const std::string folder = folderOf(c.units, c.wide);
@@ -192,7 +195,7 @@ TEST_F(CheckSchedulablePlanTest, RefusesAFolderLongerThanATaskHolds)
             continue;
         }
         EXPECT_NE(refusal(path).find(testsupport::Join(root, folder)), std::string::npos) << refusal(path);
-        EXPECT_NE(refusal(path).find("260 文字"), std::string::npos) << refusal(path);
+        EXPECT_NE(refusal(path).find("258 文字"), std::string::npos) << refusal(path);
     }
 }
 

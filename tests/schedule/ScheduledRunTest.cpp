@@ -1,12 +1,14 @@
-// A scheduled run never waits and never floods: stand-in plans run by sh
-// (there is no cmd here) under the run's watch. The same watch runs cmd on
-// Windows (tests/windows/ScheduledRunWin32Test.cpp).
+// A scheduled run never waits and never floods, and its verdict is true:
+// stand-in plans run by sh (there is no cmd here) under the run's watch,
+// through the run's system with the suite's stand-ins in it. The same run
+// meets cmd on Windows (tests/windows/ScheduledActionTest.cpp).
 #ifndef _WIN32
 
 #include "platform/Text.h"
 #include "schedule/PlanChecks.h"
 #include "schedule/ScheduleLog.h"
 #include "schedule/ScheduledRun.h"
+#include "support/StandInRunSystem.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -36,13 +38,10 @@ std::string sjis(std::string_view utf8)
     return platform::EncodeCp932(utf8).bytes;
 }
 
-struct Notices : TRunNotifier {
-    void Notify(const RunNotice& notice) override { notices.push_back(notice); }
-    std::vector<RunNotice> notices;
-};
-
 class ScheduledRunTest : public testsupport::FreshFolderTest {
 protected:
+    ScheduledRunTest() : system((dir / "own").string()) { fs::create_directories(dir / "own"); }
+
     std::string plan(const std::string& body)
     {
         const std::string path = (dir / "plan.bat").string();
@@ -55,7 +54,7 @@ protected:
     RunReport run(const std::string& path, RunLimits limits)
     {
         const auto started = std::chrono::steady_clock::now();
-        RunReport report = RunScheduledPlan(path, limits);
+        RunReport report = RunScheduledPlan(path, system, limits);
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         return report;
     }
@@ -70,6 +69,7 @@ protected:
     }
 
     double seconds = 0;
+    testsupport::StandInRunSystem system;
 };
 
 }  // namespace
@@ -273,10 +273,10 @@ echo "$(find "$src" -type f | wc -l) File(s) copied"
 
     RunReport runEntries(const std::string& path, RunLimits limits = small())
     {
-        return RunScheduledPlan(path, limits, &notifier);
+        return RunScheduledPlan(path, system, limits);
     }
 
-    Notices notifier;
+    std::vector<platform::RunNotice>& notices = system.notices;
 
 private:
     std::string savedPath_;
@@ -333,32 +333,35 @@ TEST_F(EntryRunTest, WorkingBackupsRunToTheirEnd)
         EXPECT_TRUE(fs::exists(pairs.back().second)) << "the last entry ran";
         EXPECT_NE(log().find(sjis("件すべて成功しました")), std::string::npos) << log().substr(0, 2000);
     }
-    EXPECT_TRUE(notifier.notices.empty()) << "a run that succeeded says nothing";
+    EXPECT_TRUE(notices.empty()) << "a run that succeeded says nothing";
 }
 
-TEST_F(EntryRunTest, NobodyAnswersAndAQuestionStopsTheRunNamingTheEntry)
+// One stuck entry ends only itself: it is stopped, the entries after it
+// run, and the night is a failure that names it.
+TEST_F(EntryRunTest, NobodyAnswersAndAQuestionStopsOnlyThatEntry)
 {
     const std::string src = folderWith("src", 3);
     const std::string asks = folderWith("ask", 1);
     const RunReport report =
         runEntries(windowPlan({{src, root + "/c1"}, {asks, root + "/c2"}, {src, root + "/c3"}}));
     EXPECT_NE(log().find("COPYCMD=[/Y]"), std::string::npos) << "XCOPY is told to overwrite without asking";
-    EXPECT_EQ(report.end, ScheduledRunEnd::Repeating);
+    EXPECT_EQ(report.end, ScheduledRunEnd::Exited);
     EXPECT_EQ(report.result, kScheduledRunStopped);
     ASSERT_EQ(report.entries.size(), 3u);
     EXPECT_TRUE(report.entries[0].failure.empty());
     EXPECT_FALSE(report.entries[1].failure.empty());
-    EXPECT_FALSE(report.entries[2].failure.empty()) << "what comes after a stop did not run";
-    EXPECT_FALSE(fs::exists(root + "/c3"));
-    EXPECT_EQ(report.failed, 2u);
+    EXPECT_TRUE(report.entries[2].failure.empty()) << report.entries[2].failure;
+    EXPECT_TRUE(fs::exists(root + "/c3/d0/file-2.txt")) << "the entry after the stuck one ran";
+    EXPECT_EQ(report.failed, 1u);
     const std::string text = log();
     EXPECT_LE(text.size(), small().logCapBytes);
     EXPECT_NE(text.find(sjis("ホルミナ: 失敗 2 行目 " + asks + "  --->  " + root + "/c2 : 同じ出力を")),
               std::string::npos)
         << text.substr(text.size() - std::min<std::size_t>(text.size(), 3000));
-    EXPECT_NE(text.find(sjis("3 件中 2 件が失敗しました")), std::string::npos);
-    ASSERT_EQ(notifier.notices.size(), 1u);
-    EXPECT_EQ(notifier.notices[0].openOnClick, (dir / "plan.log").string());
+    EXPECT_NE(text.find(sjis("3 件中 1 件が失敗しました")), std::string::npos);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].openOnClick, (dir / "plan.log").string());
+    EXPECT_NE(notices[0].text.find("2 行目"), std::string::npos) << notices[0].text;
 }
 
 TEST_F(EntryRunTest, EveryEntrysFailureIsToldAndTheWorstIsTheResult)
@@ -391,7 +394,7 @@ TEST_F(EntryRunTest, EveryEntrysFailureIsToldAndTheWorstIsTheResult)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        notifier.notices.clear();
+        notices.clear();
         const RunReport report = runEntries(windowPlan(c.pairs));
         EXPECT_EQ(report.end, ScheduledRunEnd::Exited);
         EXPECT_EQ(report.result, c.result);
@@ -399,11 +402,11 @@ TEST_F(EntryRunTest, EveryEntrysFailureIsToldAndTheWorstIsTheResult)
         const std::string text = log();
         EXPECT_NE(text.find(sjis(c.why)), std::string::npos) << text;
         EXPECT_NE(text.find(sjis("件が失敗しました")), std::string::npos);
-        ASSERT_EQ(notifier.notices.size(), 1u);
-        EXPECT_EQ(notifier.notices[0].title, "ホルミナ");
-        EXPECT_NE(notifier.notices[0].text.find("plan.bat"), std::string::npos) << notifier.notices[0].text;
-        EXPECT_NE(notifier.notices[0].text.find("件が失敗しました"), std::string::npos)
-            << notifier.notices[0].text;
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].title, "ホルミナ");
+        EXPECT_NE(notices[0].text.find("plan.bat"), std::string::npos) << notices[0].text;
+        EXPECT_NE(notices[0].text.find("件が失敗しました"), std::string::npos)
+            << notices[0].text;
         // What the 予約 dialog shows beside the last result.
         EXPECT_EQ(LastRunTotals((dir / "plan.bat").string()),
                   std::to_string(c.pairs.size()) + " 件中 " + std::to_string(c.failed) + " 件が失敗しました");
@@ -428,7 +431,7 @@ TEST_F(EntryRunTest, ASecondNightCopiesWhatChanged)
     EXPECT_EQ(runEntries(plan).result, 0u);
     EXPECT_EQ(testsupport::FileBytes(root + "/copy/d0/file-1.txt"), "changed on the second day");
     EXPECT_EQ(testsupport::FileBytes(root + "/copy/d0/new.txt"), "new");
-    EXPECT_TRUE(notifier.notices.empty());
+    EXPECT_TRUE(notices.empty());
 }
 
 TEST_F(ScheduledRunTest, APlanOfOtherLinesRunsAsOneFileAndSaysSo)
@@ -472,10 +475,10 @@ TEST_F(ScheduledRunTest, TheLogOfTheUsersIsNeverOpenedWhateverElseIsWrong)
             else
                 testsupport::WriteFile((dir / "plan.log").string(), "notes of my own\n");
             c.make();
-            Notices notices;
-            const RunReport report = RunScheduledPlan((dir / "plan.bat").string(), small(), &notices);
-            ASSERT_EQ(notices.notices.size(), 1u) << "a run refused reaches the user too";
-            EXPECT_EQ(notices.notices[0].openOnClick, root) << "the folder, not the user's file";
+            system.notices.clear();
+            const RunReport report = RunScheduledPlan((dir / "plan.bat").string(), system, small());
+            ASSERT_EQ(system.notices.size(), 1u) << "a run refused reaches the user too";
+            EXPECT_NE(system.notices[0].openOnClick, (dir / "plan.log").string()) << "never the user's file";
             EXPECT_EQ(report.end, ScheduledRunEnd::Refused);
             EXPECT_EQ(report.result, kScheduledRunNotStarted);
             EXPECT_FALSE(report.logWritten);
@@ -514,7 +517,7 @@ TEST_F(ScheduledRunTest, OutputThatEndsExactlyAtTheCapStillGetsItsNote)
     // then more in a later write.
     const std::size_t room = limits.logCapBytes - std::min(kScheduleLogTailBytes, limits.logCapBytes / 2);
     const std::string path = plan("");
-    RunScheduledPlan(path, limits);
+    RunScheduledPlan(path, system, limits);
     const std::string headLine = log().substr(0, log().find("\r\n") + 2);
     const std::size_t fill = room - headLine.size();
     testsupport::WriteFile(

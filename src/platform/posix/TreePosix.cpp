@@ -65,4 +65,25 @@ bool ListFolderEntries(const std::string& folder, std::vector<FolderEntry>& entr
     return true;
 }
 
+std::optional<FileId> ReadFileId(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(osPath(path).c_str(), &st) != 0)
+        return std::nullopt;
+    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool SetLastWrite(const std::string& path, std::int64_t modified)
+{
+    const std::int64_t since1970 = modified - kTicksFrom1601To1970;
+    timespec times[2] = {{0, UTIME_OMIT}, {}};
+    times[1].tv_sec = static_cast<time_t>(since1970 / 10000000);
+    times[1].tv_nsec = static_cast<long>(since1970 % 10000000) * 100;
+    if (times[1].tv_nsec < 0) {
+        times[1].tv_nsec += 1000000000;
+        times[1].tv_sec -= 1;
+    }
+    return ::utimensat(AT_FDCWD, osPath(path).c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 }  // namespace horumina::platform

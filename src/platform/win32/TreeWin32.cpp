@@ -57,4 +57,43 @@ bool ListFolderEntries(const std::string& folder, std::vector<FolderEntry>& entr
     return complete;
 }
 
+namespace {
+
+// The entry itself, a link never followed; a folder opens too.
+HANDLE openEntry(const std::string& path, DWORD access)
+{
+    return CreateFileW(osPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                       nullptr);
+}
+
+}  // namespace
+
+std::optional<FileId> ReadFileId(const std::string& path)
+{
+    const HANDLE handle = openEntry(path, FILE_READ_ATTRIBUTES);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(handle, &info);
+    CloseHandle(handle);
+    if (!ok)
+        return std::nullopt;
+    return FileId{info.dwVolumeSerialNumber,
+                  (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+bool SetLastWrite(const std::string& path, std::int64_t modified)
+{
+    const HANDLE handle = openEntry(path, FILE_WRITE_ATTRIBUTES);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    FILETIME written;
+    written.dwLowDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(modified) & 0xFFFFFFFFu);
+    written.dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(modified) >> 32);
+    const bool ok = SetFileTime(handle, nullptr, nullptr, &written);
+    CloseHandle(handle);
+    return ok;
+}
+
 }  // namespace horumina::platform

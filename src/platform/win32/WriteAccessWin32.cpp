@@ -27,6 +27,7 @@
 // refusal: neither changes what a file holds.
 
 #include "platform/WriteAccess.h"
+#include "platform/Folders.h"
 #include "platform/win32/OsPath.h"
 #include "platform/win32/WriteAccessDecision.h"
 
@@ -314,7 +315,10 @@ WriteAccessFinding CheckWriteAccess(const std::string& path)
 
 WriteAccessFinding CheckFolderAbove(const std::string& path)
 {
-    return check(path, kRightsAbove);
+    // A drive's root cannot be renamed or taken away itself (the root of a
+    // drive that Windows formatted lets Authenticated Users delete it): only
+    // what it holds can.
+    return check(path, IsDriveRoot(path) ? kRightsAbove & ~kDelete : kRightsAbove);
 }
 
 std::vector<std::string> FoldersAbove(const std::string& path)

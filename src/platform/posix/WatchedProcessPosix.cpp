@@ -1,8 +1,8 @@
-// An unattended run on POSIX: the program in a process group of its own, its
-// output through a pipe, and the file that keeps it.
+// A watched program on POSIX: a process group of its own, its output through
+// a pipe.
 
 #include "OsPath.h"
-#include "platform/Run.h"
+#include "platform/WatchedProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,19 +15,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 extern char** environ;
 
 namespace horumina::platform {
 
-WatchedCommand BatchFileCommand(const std::string& scriptPath)
+std::optional<WatchedCommand> BatchFileCommand(const std::string&)
 {
-    WatchedCommand command;
-    command.program = "/bin/sh";
-    command.arguments = {osPath(scriptPath)};
-    return command;
+    return std::nullopt;
 }
 
 namespace {
@@ -103,28 +99,6 @@ private:
     pid_t pid_;
     int fd_;
     std::optional<std::uint32_t> exit_;
-};
-
-class PosixOutputFile final : public OutputFile {
-public:
-    explicit PosixOutputFile(int fd) : fd_(fd) {}
-    ~PosixOutputFile() override { ::close(fd_); }
-
-    bool Write(std::string_view bytes) override
-    {
-        while (!bytes.empty()) {
-            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-        return true;
-    }
-
-private:
-    int fd_;
 };
 
 }  // namespace
@@ -206,45 +180,6 @@ std::unique_ptr<WatchedProcess> StartWatchedProcess(const WatchedCommand& comman
         return nullptr;
     }
     return std::make_unique<PosixWatchedProcess>(pid, pipeEnds[0]);
-}
-
-std::unique_ptr<OutputFile> ReplaceWithOutputFile(const std::string& path)
-{
-    const int fd =
-        ::open(osPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
-    if (fd < 0)
-        return nullptr;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    return std::make_unique<PosixOutputFile>(fd);
-}
-
-std::optional<std::string> WriteTemporaryFile(std::string_view suffix, std::string_view bytes, int& error)
-{
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/horumina-XXXXXX" + std::string(suffix);
-    // mkstemps: a new name, opened O_EXCL with mode 0600, so nothing of another's is written through.
-    const int fd = ::mkstemps(path.data(), static_cast<int>(suffix.size()));
-    if (fd < 0) {
-        error = errno;
-        return std::nullopt;
-    }
-    PosixOutputFile file(fd);
-    if (!file.Write(bytes)) {
-        error = errno ? errno : EIO;
-        ::unlink(path.c_str());
-        return std::nullopt;
-    }
-    error = 0;
-    return path;
-}
-
-bool RemoveFile(const std::string& path)
-{
-    return ::unlink(osPath(path).c_str()) == 0;
 }
 
 }  // namespace horumina::platform

@@ -1,9 +1,8 @@
-// An unattended run on Windows: cmd in a job that ends everything it started
-// when the job's last handle closes, its output through a pipe, and the file
-// that keeps it.
+// A watched program on Windows: in a job that ends everything it started
+// when the job's last handle closes, its output through a pipe.
 
 #include "OsPath.h"
-#include "platform/Run.h"
+#include "platform/WatchedProcess.h"
 
 // windows.h first: the other system headers build on it.
 #include <windows.h>
@@ -125,26 +124,6 @@ private:
     Handle pipe_;
 };
 
-class Win32OutputFile final : public OutputFile {
-public:
-    explicit Win32OutputFile(HANDLE file) : file_(file) {}
-
-    bool Write(std::string_view bytes) override
-    {
-        while (!bytes.empty()) {
-            DWORD wrote = 0;
-            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
-            if (!WriteFile(file_.get(), bytes.data(), chunk, &wrote, nullptr) || wrote == 0)
-                return false;
-            bytes.remove_prefix(wrote);
-        }
-        return true;
-    }
-
-private:
-    Handle file_;
-};
-
 // This process's environment with `set` over it, as CreateProcessW takes
 // it; empty when nothing is set (the child then inherits it as it is).
 std::wstring environmentBlock(const std::vector<std::pair<std::string, std::string>>& set)
@@ -180,7 +159,7 @@ std::wstring environmentBlock(const std::vector<std::pair<std::string, std::stri
 
 }  // namespace
 
-WatchedCommand BatchFileCommand(const std::string& scriptPath)
+std::optional<WatchedCommand> BatchFileCommand(const std::string& scriptPath)
 {
     WatchedCommand command;
     command.program = Narrow(systemFolder() + L"\\cmd.exe");
@@ -250,59 +229,6 @@ std::unique_ptr<WatchedProcess> StartWatchedProcess(const WatchedCommand& comman
     // what it started are done.
     writeEnd.Close();
     return std::make_unique<Win32WatchedProcess>(process.release(), job.release(), readEnd.release());
-}
-
-std::unique_ptr<OutputFile> ReplaceWithOutputFile(const std::string& path)
-{
-    Handle file(CreateFileW(osPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.get() || GetFileType(file.get()) != FILE_TYPE_DISK)
-        return nullptr;
-    return std::make_unique<Win32OutputFile>(file.release());
-}
-
-std::optional<std::string> WriteTemporaryFile(std::string_view suffix, std::string_view bytes, int& error)
-{
-    wchar_t folder[MAX_PATH + 1];
-    const DWORD n = GetTempPathW(MAX_PATH + 1, folder);
-    if (n == 0 || n > MAX_PATH) {
-        error = static_cast<int>(GetLastError());
-        return std::nullopt;
-    }
-    static LONG counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring path = std::wstring(folder, n) + L"horumina-" +
-                                  std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                  std::to_wstring(InterlockedIncrement(&counter)) + L"-" +
-                                  std::to_wstring(GetTickCount()) + Widen(suffix);
-        // CREATE_NEW: a name that is taken (by anyone) is never written through.
-        Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr));
-        if (!file.get()) {
-            error = static_cast<int>(GetLastError());
-            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
-                continue;
-            return std::nullopt;
-        }
-        bool written;
-        {
-            Win32OutputFile out(file.release());
-            written = out.Write(bytes);
-            error = written ? 0 : static_cast<int>(GetLastError());
-        }
-        if (!written) {
-            DeleteFileW(path.c_str());
-            return std::nullopt;
-        }
-        error = 0;
-        return Narrow(path);
-    }
-    return std::nullopt;
-}
-
-bool RemoveFile(const std::string& path)
-{
-    return DeleteFileW(osPath(path).c_str()) != 0;
 }
 
 }  // namespace horumina::platform

@@ -1,14 +1,14 @@
 #pragma once
-// An unattended run: its watched process, its log file, its temporary files.
+// A program started for an unattended run and watched while it runs.
 
 #include "platform/Client.h"
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,11 +24,11 @@ struct WatchedCommand {
     std::vector<std::pair<std::string, std::string>> environment;
 };
 
-// The command that runs a batch file unattended. Windows: the system's
-// cmd.exe with /d (no AutoRun of the user's) and the path quoted whole, so
-// that every character a path may hold reaches cmd as it is. POSIX (no cmd):
-// the file handed to sh, which the suites' stand-in plans are written for.
-WatchedCommand BatchFileCommand(const std::string& scriptPath);
+// The command that runs a batch file unattended: the system's cmd.exe with
+// /d (no AutoRun of the user's) and the path quoted whole, so that every
+// character a path may hold reaches cmd as it is. None where the system has
+// no cmd (POSIX).
+std::optional<WatchedCommand> BatchFileCommand(const std::string& scriptPath);
 
 // A program started for an unattended run: its standard input the null
 // device, its standard output and errors one pipe read here, no window. It
@@ -58,20 +58,5 @@ public:
 
 // Starts the command, or gives nullptr and the system's error code in `error`.
 std::unique_ptr<WatchedProcess> StartWatchedProcess(const WatchedCommand& command, int& error);
-
-// A file written from its start as a run goes on, readable by others
-// meanwhile. Replaces a file at the path (no folder, no device).
-class OutputFile {
-public:
-    virtual ~OutputFile() = default;
-    virtual bool Write(std::string_view bytes) = 0;
-};
-std::unique_ptr<OutputFile> ReplaceWithOutputFile(const std::string& path);
-
-// A file of `bytes` made afresh under a new name in the user's own
-// temporary folder, its name ending in `suffix`: its path, or none (and the
-// system's error code in `error`). RemoveFile takes it away again.
-std::optional<std::string> WriteTemporaryFile(std::string_view suffix, std::string_view bytes, int& error);
-bool RemoveFile(const std::string& path);
 
 }  // namespace horumina::platform
