@@ -10,6 +10,7 @@
 #include "platform/TaskScheduler.h"
 #include "platform/Text.h"
 #include "platform/Utf8.h"
+#include "schedule/CappedLog.h"
 #include "schedule/CopyCheck.h"
 #include "schedule/PlanChecks.h"
 #include "schedule/RunMode.h"
