@@ -7,7 +7,6 @@
 #include "schedule/ScheduleLog.h"
 
 #include <algorithm>
-#include <string>
 
 namespace horumina {
 
@@ -44,49 +43,59 @@ CappedLog::CappedLog(platform::OutputFile& file, std::size_t cap)
 
 void CappedLog::Line(std::string_view utf8)
 {
-    Raw(cp932(utf8) + "\r\n");
+    std::string bytes = EndOutput();
+    bytes += cp932(utf8) + "\r\n";
+    Raw(bytes);
+    atLineStart_ = true;
 }
 
 void CappedLog::Output(std::string_view bytes)
 {
     if (bytes.empty() || cut_)
         return;
-    const std::size_t room = cap_ - tail_ > written_ ? cap_ - tail_ - written_ : 0;
-    std::string_view part = bytes.substr(0, room);
-    if (part.size() < bytes.size()) {
-        // Never half a character of code page 932: a lead byte waits for
-        // its second byte, which the cut leaves out.
-        bool lead = inLead_;
-        for (const char c : part)
-            lead = !lead && isCp932Lead(static_cast<unsigned char>(c));
-        if (lead)
-            part.remove_suffix(1);
+    // The pipe splits output anywhere, also between a character's two bytes.
+    std::string joined;
+    if (!held_.empty()) {
+        joined = held_ + std::string(bytes);
+        held_.clear();
+        bytes = joined;
     }
-    for (const char c : part)
-        inLead_ = !inLead_ && isCp932Lead(static_cast<unsigned char>(c));
+    // Whether a byte ends a character only the bytes before it tell: a
+    // second byte may lie in the lead range too (亜 is 88 9F).
+    const std::size_t room = OutputRoom();
+    std::size_t whole = 0;  // after the last whole character within the room
+    bool over = false;
+    bool lead = false;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        lead = !lead && isCp932Lead(static_cast<unsigned char>(bytes[at]));
+        if (lead)
+            continue;
+        if (at + 1 > room) {
+            over = true;
+            break;
+        }
+        whole = at + 1;
+    }
+    const std::string_view part = bytes.substr(0, whole);
     Raw(part);
     if (!part.empty())
         atLineStart_ = part.back() == '\n';
-    if (part.size() < bytes.size()) {
-        cut_ = true;
-        if (!atLineStart_)
-            Raw("\r\n");
-        Line(ScheduledRunCutLine(cap_));
-        atLineStart_ = true;
-    }
+    if (over)
+        Cut();
+    else
+        held_ = bytes.substr(whole);
 }
 
 void CappedLog::Closing(std::string_view utf8)
 {
-    std::string bytes = atLineStart_ ? std::string() : std::string("\r\n");
+    std::string bytes = EndOutput();
     bytes += cp932(utf8) + "\r\n";
-    atLineStart_ = true;
-    inLead_ = false;
     if (written_ + bytes.size() > cap_) {
         failed_ = true;
         return;
     }
     Raw(bytes);
+    atLineStart_ = true;
 }
 
 std::size_t CappedLog::Room() const
@@ -97,6 +106,38 @@ std::size_t CappedLog::Room() const
 bool CappedLog::Whole() const
 {
     return !failed_;
+}
+
+std::size_t CappedLog::OutputRoom() const
+{
+    return cap_ - tail_ > written_ ? cap_ - tail_ - written_ : 0;
+}
+
+std::string CappedLog::EndOutput()
+{
+    if (!held_.empty()) {
+        // No trail came: the byte is cmd's last, as cmd gave it, where the
+        // output still has room for it.
+        if (OutputRoom() >= held_.size()) {
+            Raw(held_);
+            atLineStart_ = false;
+            held_.clear();
+        } else {
+            Cut();
+        }
+    }
+    return atLineStart_ ? std::string() : std::string("\r\n");
+}
+
+void CappedLog::Cut()
+{
+    // Once cut, output stays out, a byte held for its trail with it.
+    cut_ = true;
+    held_.clear();
+    std::string bytes = atLineStart_ ? std::string() : std::string("\r\n");
+    bytes += cp932(ScheduledRunCutLine(cap_)) + "\r\n";
+    Raw(bytes);
+    atLineStart_ = true;
 }
 
 void CappedLog::Raw(std::string_view bytes)
