@@ -39,12 +39,17 @@ std::vector<std::string> ProgramFilesToCheck()
         return {program};
     const std::string folder = SplitFolderAndName(program).folder;
     std::vector<std::string> paths{program, folder};
-    std::vector<std::string> below;
-    addBelow(folder, below);
-    for (std::string& path : below) {
+    for (std::string& path : FilesBelow(folder)) {
         if (path != program)
             paths.push_back(std::move(path));
     }
+    return paths;
+}
+
+std::vector<std::string> FilesBelow(const std::string& folder)
+{
+    std::vector<std::string> paths;
+    addBelow(folder, paths);
     return paths;
 }
 

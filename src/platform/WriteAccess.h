@@ -64,6 +64,12 @@ WriteAccessFinding FirstWriteAccessRefusal(const std::vector<std::string>& paths
 // not followed.
 std::vector<std::string> ProgramFilesToCheck();
 
+// Every file and folder below `folder`, a folder before what it holds. A link
+// (a junction on Windows) is listed, and its own check reads its target, but
+// the walk never goes through it: a link to a folder above would make it
+// endless.
+std::vector<std::string> FilesBelow(const std::string& folder);
+
 // The rights of a WriteRight bit set as English words, for logs and tests:
 // "write data, delete".
 std::string WriteRightWords(unsigned rights);

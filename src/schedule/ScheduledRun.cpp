@@ -1,5 +1,6 @@
 #include "schedule/ScheduledRun.h"
 
+#include "schedule/CappedLog.h"
 #include "schedule/CopyCheck.h"
 #include "schedule/PlanChecks.h"
 #include "schedule/RepeatWatch.h"

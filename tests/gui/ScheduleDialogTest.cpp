@@ -406,6 +406,10 @@ TEST_F(ScheduleTest, TheStateIsTheSchedulersInWordsAndUnknownWhereItGivesNone)
         {task(next, last, 0x80070002u),
          {registered, qNext, qLast,
           QStringLiteral("horumina.exe が見つからず、実行できませんでした (「登録」し直すと直ります)")}},
+        // The same where the scheduler names the folder rather than the file.
+        {task(next, last, 0x80070003u),
+         {registered, qNext, qLast,
+          QStringLiteral("horumina.exe が見つからず、実行できませんでした (「登録」し直すと直ります)")}},
         {task(next, last, 0x8007010Bu),
          {registered, qNext, qLast,
           QStringLiteral("バッチファイルのフォルダが見つからず、実行できませんでした")}},
@@ -722,6 +726,11 @@ TEST_F(ScheduleTest, TheLastResultSaysHowManyEntriesFailed)
              "コピーされなかったファイルがあります (ログを見てください) (1 件中 1 件が失敗しました)")},
         {"a plan run as one file", closing("3 件中 x 件"), 4,
          QStringLiteral("ドライブやフォルダが見つからないなど、始められませんでした")},
+        // A run going on or waiting its turn has no totals yet: those in the
+        // log are the last run's.
+        {"running", closing("3 件中 1 件が失敗しました"), 0x00041301u, QStringLiteral("実行中です")},
+        {"queued", closing("3 件中 1 件が失敗しました"), 0x00041325u,
+         QStringLiteral("実行の順番を待っています")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

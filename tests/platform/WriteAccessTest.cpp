@@ -5,11 +5,13 @@
 
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <ostream>
 
 using namespace testsupport;
@@ -169,6 +171,195 @@ TEST_F(WriteAccessOwner, AMissingFileCannotBeReadAndSaysWhy)
     EXPECT_EQ(finding.path, At("gone.so"));
     EXPECT_EQ(finding.code, ENOENT);
     EXPECT_EQ(finding.message, std::strerror(ENOENT));
+}
+
+// As an ordinary user, a file of root's is no one else's: the system's own
+// files are root's, and so are the folders above the program (/opt, /usr).
+TEST_F(WriteAccessOwner, AFileOfRootsIsSafeForAnOrdinaryUser)
+{
+    struct stat info {};
+    if (::stat("/bin/sh", &info) != 0 || info.st_uid != 0 || (info.st_mode & (S_IWGRP | S_IWOTH)))
+        GTEST_SKIP() << "/bin/sh here is no file of root's that only root may change";
+    // Root asks as nobody, and takes its own id back before anything can fail.
+    const bool asNobody = ::geteuid() == 0;
+    if (asNobody && ::seteuid(65534) != 0)
+        GTEST_SKIP() << "root may not take another user's id here";
+    const WriteAccessFinding finding = wa::CheckWriteAccess("/bin/sh");
+    if (asNobody) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    EXPECT_EQ(finding.kind, WriteAccess::Safe) << finding.who;
+}
+
+// A missing file, a path through a file, a link to nothing, a link to
+// itself: whatever keeps a file's permissions from being read, the file is
+// refused, never passed, also behind one that passes.
+class WriteAccessUnread : public FreshFolderTest {};
+
+TEST_F(WriteAccessUnread, IsARefusal)
+{
+    WriteFile(dir / "horumina", "ELF");
+    ASSERT_EQ(::chmod((dir / "horumina").c_str(), 0755), 0);
+    WriteFile(dir / "plugins", "not a folder");
+    fs::create_symlink(dir / "nothing.so", dir / "dangling.so");
+    fs::create_symlink(dir / "loop.so", dir / "loop.so");
+    struct Row {
+        const char* path;
+        int code;
+    };
+    const Row rows[] = {
+        {"gone.so", ENOENT},
+        {"plugins\\qoffscreen.so", ENOTDIR},
+        {"dangling.so", ENOENT},
+        {"loop.so", ELOOP},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        const WriteAccessFinding finding = wa::FirstWriteAccessRefusal({At("horumina"), At(row.path)});
+        EXPECT_EQ(finding.kind, WriteAccess::CannotBeRead);
+        EXPECT_EQ(finding.path, At(row.path));
+        EXPECT_EQ(finding.code, row.code);
+        EXPECT_EQ(finding.message, std::strerror(row.code));
+    }
+}
+
+// A link is judged by what it leads to, which is what gets loaded: its own
+// mode (every bit set, on Linux) says nothing.
+struct LinkRow {
+    const char* name;
+    bool folder;  // the target: a folder, else a file
+    mode_t mode;  // the target's
+    WriteAccess kind;
+    const char* who;  // "others", or "group" for the target's group
+    unsigned rights;
+};
+void PrintTo(const LinkRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const LinkRow kLinkRows[] = {
+    {"ToFile644", false, 0644, WriteAccess::Safe, "", 0},
+    {"ToFolder755", true, 0755, WriteAccess::Safe, "", 0},
+    {"ToFile666", false, 0666, WriteAccess::OthersMayWrite, "others", kFileWrite},
+    {"ToFolder775", true, 0775, WriteAccess::OthersMayWrite, "group", kFolderWrite},
+};
+
+class WriteAccessLinks : public FreshFolderTest, public ::testing::WithParamInterface<LinkRow> {};
+
+TEST_P(WriteAccessLinks, JudgedByTheirTarget)
+{
+    const LinkRow& row = GetParam();
+    const fs::path target = dir / "elsewhere" / "target";
+    fs::create_directories(target.parent_path());
+    if (row.folder)
+        fs::create_directory(target);
+    else
+        WriteFile(target, "ELF");
+    ASSERT_EQ(::chmod(target.c_str(), row.mode), 0);
+    fs::create_directory(dir / "program");
+    fs::create_symlink(target, dir / "program" / "link");
+    const WriteAccessFinding finding = wa::CheckWriteAccess(At("program\\link"));
+    EXPECT_EQ(finding.kind, row.kind);
+    if (row.kind == WriteAccess::Safe)
+        return;
+    EXPECT_EQ(finding.who, std::string(row.who) == "group" ? GroupOf(target) : std::string(row.who));
+    EXPECT_EQ(wa::WriteRightWords(finding.rights), wa::WriteRightWords(row.rights));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, WriteAccessLinks, ::testing::ValuesIn(kLinkRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// FilesBelow in a child process that the alarm ends, so that a walk that
+// never ends fails its row rather than the suite: what it listed, or none.
+std::optional<std::vector<std::string>> filesBelowWithin(const std::string& folder, unsigned seconds)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        ::alarm(seconds);
+        std::string listed;
+        for (const std::string& path : wa::FilesBelow(folder))
+            listed += path + '\0';
+        for (std::size_t at = 0; at < listed.size();) {
+            const ssize_t n = ::write(pipeEnds[1], listed.data() + at, listed.size() - at);
+            if (n <= 0)
+                ::_exit(1);
+            at += static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    std::string listed;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        listed.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    std::vector<std::string> paths;
+    for (std::size_t at = 0; at < listed.size();) {
+        const std::size_t end = listed.find('\0', at);
+        paths.push_back(listed.substr(at, end - at));
+        at = end + 1;
+    }
+    return paths;
+}
+
+class WriteAccessFilesBelow : public FreshFolderTest {};
+
+// A link below the program's folder is listed, and the walk never goes
+// through it: not into a folder elsewhere, not round in circles through its
+// own folder or the one above.
+TEST_F(WriteAccessFilesBelow, ListsLinksAndNeverWalksThroughThem)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links;  // name in the folder, target
+    };
+    const Row rows[] = {
+        {"a link to its own folder", {{"self", "."}}},
+        {"a link to the folder above", {{"up", ".."}}},
+        {"a link to a folder elsewhere", {{"outside", "../elsewhere"}}},
+        {"a link to a file elsewhere", {{"outside.so", "../elsewhere/secret.so"}}},
+        {"links to its own folder and the one above", {{"self", "."}, {"up", ".."}}},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Each row in a folder of its own, beside a folder elsewhere.
+        const fs::path top = dir / std::to_string(++n);
+        const fs::path folder = top / "horumina";
+        fs::create_directories(folder / "plugins");
+        fs::create_directories(top / "elsewhere");
+        WriteFile(folder / "Qt6Core.dll", "MZ");
+        WriteFile(folder / "plugins" / "qwindows.dll", "MZ");
+        WriteFile(top / "elsewhere" / "secret.so", "ELF");
+        std::vector<std::string> expected = {"Qt6Core.dll", "plugins", "plugins/qwindows.dll"};
+        for (const auto& [name, target] : row.links) {
+            fs::create_symlink(target, folder / name);
+            expected.push_back(name);
+        }
+        const std::optional<std::vector<std::string>> listed = filesBelowWithin(folder.string(), 10);
+        if (!listed) {
+            ADD_FAILURE() << "the walk did not end within 10 seconds";
+            continue;
+        }
+        // Below the folder, as the walk names them; a folder before what it holds.
+        std::vector<std::string> below;
+        for (const std::string& path : *listed)
+            below.push_back(path.starts_with(folder.string() + "/") ? path.substr(folder.string().size() + 1)
+                                                                    : path);
+        const auto plugins = std::find(below.begin(), below.end(), "plugins");
+        EXPECT_LT(plugins, std::find(below.begin(), below.end(), "plugins/qwindows.dll"));
+        std::sort(below.begin(), below.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(below, expected);
+    }
 }
 
 // This suite's own executable, its folder and what lies below it.

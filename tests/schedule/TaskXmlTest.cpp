@@ -212,17 +212,56 @@ TEST(TaskXml, RefusesWhatNoTaskCanHold)
     in = input(at(ScheduleKind::Daily, 22, 0));
     in.userId.clear();
     EXPECT_THROW(TaskXml(in), std::invalid_argument);
-    const auto folderOf = [](std::size_t units) { return "C:\\" + std::string(units - 3, 'f'); };
-    in = input(at(ScheduleKind::Daily, 22, 0));
-    in.programPath = folderOf(kTaskPathLimit);
-    EXPECT_NO_THROW(TaskXml(in));
-    in.programPath = folderOf(kTaskPathLimit + 1);
-    EXPECT_THROW(TaskXml(in), std::invalid_argument);
-    in = input(at(ScheduleKind::Daily, 22, 0));
-    in.scriptPath = folderOf(kTaskPathLimit) + "\\x.bat";
-    EXPECT_NO_THROW(TaskXml(in));
-    in.scriptPath = folderOf(kTaskPathLimit + 1) + "\\x.bat";
-    EXPECT_THROW(TaskXml(in), std::invalid_argument);
+    // The limit counts characters as Windows does: a Japanese name of three
+    // UTF-8 bytes a character is just as long as an ASCII one.
+    for (const char* character : {"f", "日"}) {
+        SCOPED_TRACE(character);
+        const auto folderOf = [&](std::size_t units) {
+            std::string folder = "C:\\";
+            for (std::size_t i = 3; i < units; ++i)
+                folder += character;
+            return folder;
+        };
+        in = input(at(ScheduleKind::Daily, 22, 0));
+        in.programPath = folderOf(kTaskPathLimit);
+        EXPECT_NO_THROW(TaskXml(in));
+        in.programPath = folderOf(kTaskPathLimit + 1);
+        EXPECT_THROW(TaskXml(in), std::invalid_argument);
+        in = input(at(ScheduleKind::Daily, 22, 0));
+        in.scriptPath = folderOf(kTaskPathLimit) + "\\x.bat";
+        EXPECT_NO_THROW(TaskXml(in));
+        in.scriptPath = folderOf(kTaskPathLimit + 1) + "\\x.bat";
+        EXPECT_THROW(TaskXml(in), std::invalid_argument);
+    }
+}
+
+TEST(Utf16Length, CountsAsWindowsDoes)
+{
+    std::string japanese100;
+    for (int i = 0; i < 100; ++i)
+        japanese100 += "予";
+    struct Row {
+        const char* name;
+        std::string utf8;
+        std::size_t units;
+    };
+    const Row rows[] = {
+        {"nothing", "", 0},
+        {"ASCII", "C:\\data\\backup.bat", 18},
+        {"100 Japanese characters, 300 bytes", japanese100, 100},
+        {"half-width kana, three bytes each", "ﾊﾝｶｸ", 4},
+        {"past U+FFFF: four bytes, two units", "𠮷野家", 4},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Utf16Length(row.utf8), row.units) << row.name;
+    // A program in such a folder is no reason to refuse the task.
+    TaskXmlInput in = input(at(ScheduleKind::Daily, 22, 0));
+    in.programPath = "C:\\" + japanese100 + "\\horumina.exe";
+    std::string xml;
+    EXPECT_NO_THROW(xml = TaskXml(in));
+    const auto task = ReadXml(xml);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->TextAt("Actions/Exec/Command"), in.programPath);
 }
 
 TEST(TaskXml, TheLastDayOfTheYearIsADay)
@@ -410,6 +449,10 @@ TEST(ProgramOfTaskXml, TheActionFirstThenTheSourceWhereTheSchedulerKeptNoAction)
          "E:\\b\\horumina.exe", true},
         {"neither", "<Task><Triggers /><Actions><Exec><Command></Command></Exec></Actions></Task>",
          std::nullopt, false},
+        {"no trigger, laid out as the scheduler gives a task back",
+         "<Task>\r\n  <Triggers>\r\n  \t\r\n  </Triggers>\r\n  <Actions>\r\n    <Exec>\r\n"
+         "      <Command>E:\\a\\horumina.exe</Command>\r\n    </Exec>\r\n  </Actions>\r\n</Task>",
+         "E:\\a\\horumina.exe", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

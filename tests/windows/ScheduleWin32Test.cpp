@@ -3,7 +3,6 @@
 
 #include "errors/Errors.h"
 #include "platform/Program.h"
-#include "platform/Run.h"
 #include "platform/TaskScheduler.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLog.h"
