@@ -4,7 +4,7 @@
 #include "Unit1.h"
 #include "app/Application.h"
 #include "app/ProgramArguments.h"
-#include "schedule/ScheduledRun.h"
+#include "schedule/RunMode.h"
 
 int main(int argc, char** argv)
 {

@@ -3,6 +3,7 @@
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/Program.h"
+#include "platform/RunSystem.h"
 #include "platform/Text.h"
 #include "schedule/ScheduleLog.h"
 #include "schedule/ScheduleTexts.h"

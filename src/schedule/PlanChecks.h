@@ -4,7 +4,6 @@
 // between. Each check takes the plan as one value read once, and gives its
 // refusal as a value; 予約 raises it, a run writes it into its log.
 
-#include "platform/RunSystem.h"
 #include "schedule/Plan.h"
 #include "schedule/PlanRefusal.h"
 
@@ -14,6 +13,10 @@
 #include <string_view>
 
 namespace horumina {
+
+namespace platform {
+class RunSystem;
+}
 
 // The longest folder, in characters (UTF-16 units), that cmd can stand in:
 // Windows keeps a current folder with its final "\" and a NUL in MAX_PATH.

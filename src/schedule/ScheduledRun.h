@@ -81,10 +81,4 @@ struct RunReport {
 RunReport RunScheduledPlan(const std::string& scriptPath, platform::RunSystem& system,
                            const RunLimits& limits = RunLimits::Scheduled());
 
-// The program's run mode: when its arguments are the run switch and one
-// path, runs that plan through the system's own RunSystem and gives the exit
-// code for the program; otherwise nothing, and the program starts its window
-// as usual.
-std::optional<int> ScheduledRunFromCommandLine(int argc, char** argv);
-
 }  // namespace horumina

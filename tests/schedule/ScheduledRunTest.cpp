@@ -6,6 +6,7 @@
 
 #include "platform/Text.h"
 #include "schedule/PlanChecks.h"
+#include "schedule/RunMode.h"
 #include "schedule/ScheduleLog.h"
 #include "schedule/ScheduledRun.h"
 #include "support/StandInRunSystem.h"

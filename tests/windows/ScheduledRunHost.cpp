@@ -2,7 +2,7 @@
 // suites that start it as the task scheduler would. The program itself hands
 // its arguments to the same function before anything else.
 
-#include "schedule/ScheduledRun.h"
+#include "schedule/RunMode.h"
 
 int main(int argc, char** argv)
 {
