@@ -194,6 +194,10 @@ std::string planMessage(ESchedulePlanError::Reason reason, std::string_view path
         return file + " の " + std::to_string(entry) + " 行目の項目「" + name +
                "」はファイルを作成する前に確認メッセージを出す (/P) ため、予約できません。"
                "予約した実行では、確認に答える人がいません";
+    case Reason::WaitsForKey:
+        return file + " の " + std::to_string(entry) + " 行目の項目「" + name +
+               "」はコピーを始める前にキーが押されるのを待つ (/W) ため、予約できません。"
+               "予約した実行では、キーを押す人がいません";
     case Reason::VariableInPath:
         return "パス " + file + " の %" + name +
                "% はタスク スケジューラか cmd が変数として読み替えるため、予約できません。"

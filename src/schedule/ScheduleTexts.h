@@ -35,6 +35,7 @@ public:
     enum class Reason {
         Missing,            // no existing batch file at the path (`subject`: the path)
         AsksEveryRun,       // an entry copies with /P (`subject`: the entry's summary line, `entry` from 1)
+        WaitsForKey,        // a line copies with /W (`subject`: the line, `entry` from 1)
         VariableInPath,     // the path holds %NAME% of a variable (`subject`: NAME)
         VariableInProgram,  // the program's own path does (`subject`: NAME)
         LogNotOurs,      // the log's name is taken by a file the program did not make (`subject`: its path)
