@@ -30,221 +30,23 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
-// The lines of a batch file as cmd splits them: at each LF, a CR before it
-// dropped. (The window's own script text is split at CR LF only, by
-// SavedScript; a file to be run is read as cmd will read it.)
-std::vector<std::string_view> cmdLines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
-// A line read as cmd reads it, enough to find every command that it starts:
-// its words, with quotes kept and carets taken away, and its operators.
-struct CmdToken {
-    enum class Kind { Word, Separator, Open, Close, Redirect } kind;
-    std::string text;       // a word as cmd takes it ("^" gone, quotes kept)
-    std::string_view rest;  // the line after the token
-};
-
-std::vector<CmdToken> cmdTokens(std::string_view line)
-{
-    std::vector<CmdToken> tokens;
-    // cmd takes ",", ";" and "=" as blanks between words.
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '='; };
-    const auto special = [](char c) { return std::string_view("&|()<>").find(c) != std::string_view::npos; };
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    std::size_t i = 0;
-    const auto add = [&](CmdToken::Kind kind, std::string text) {
-        tokens.push_back({kind, std::move(text), line.substr(i)});
-    };
-    while (i < line.size()) {
-        const char c = line[i];
-        if (blank(c) || c == '@') {
-            ++i;
-        } else if (c == '&' || c == '|') {
-            i += i + 1 < line.size() && line[i + 1] == c ? 2 : 1;
-            add(CmdToken::Kind::Separator, std::string(1, c));
-        } else if (c == '(' || c == ')') {
-            ++i;
-            add(c == '(' ? CmdToken::Kind::Open : CmdToken::Kind::Close, std::string(1, c));
-        } else if (c == '<' || c == '>' ||
-                   (digit(c) && i + 1 < line.size() && (line[i + 1] == '>' || line[i + 1] == '<'))) {
-            // A redirection ("2>&1", ">>log.txt"), which may stand before
-            // the command as well as after it.
-            if (digit(c))
-                ++i;
-            i += i + 1 < line.size() && line[i] == '>' && line[i + 1] == '>' ? 2 : 1;
-            if (i + 1 < line.size() && line[i] == '&' && digit(line[i + 1])) {
-                i += 2;
-            } else {
-                while (i < line.size() && blank(line[i]))
-                    ++i;
-                for (bool quoted = false;
-                     i < line.size() && (quoted || (!blank(line[i]) && !special(line[i]))); ++i)
-                    if (line[i] == '"')
-                        quoted = !quoted;
-            }
-            add(CmdToken::Kind::Redirect, {});
-        } else {
-            std::string text;
-            bool quoted = false;
-            for (; i < line.size(); ++i) {
-                const char w = line[i];
-                if (w == '"') {
-                    quoted = !quoted;
-                } else if (!quoted && w == '^' && i + 1 < line.size()) {
-                    text += line[++i];
-                    continue;
-                } else if (!quoted && (blank(w) || special(w) || (w == '/' && !text.empty()))) {
-                    break;  // "xcopy/p": a word ends at a switch too
-                }
-                text += w;
-            }
-            add(CmdToken::Kind::Word, std::move(text));
-        }
-    }
-    return tokens;
-}
-
-// Whether a word names XCOPY: bare, with ".exe", by a path, in quotes.
-bool namesXcopy(std::string_view word)
-{
-    std::string name;
-    for (const char c : word)
-        if (c != '"')
-            name += c;
-    const std::size_t slash = name.find_last_of("\\/:");
-    const std::string_view file = std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
-    return equalsIgnoringCase(file, "xcopy") || equalsIgnoringCase(file, "xcopy.exe");
-}
-
-// Whether an XCOPY's arguments, up to the end of its command, hold /P: any
-// "/p" that no letter or digit after it makes part of a longer word.
-bool argumentsAsk(std::string_view arguments)
-{
-    bool quoted = false;
-    std::string text;  // carets taken away outside quotes
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const char c = arguments[i];
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (!quoted && c == '^' && i + 1 < arguments.size()) {
-            text += arguments[++i];
-            continue;
-        } else if (!quoted && (c == '&' || c == '|')) {
-            break;
-        } else if (quoted) {
-            text += ' ';  // "/p" inside quotes is part of a name
-            continue;
-        }
-        text += c;
-    }
-    for (std::size_t at = text.find('/'); at != std::string::npos; at = text.find('/', at + 1)) {
-        if (at + 1 >= text.size() || (text[at + 1] != 'p' && text[at + 1] != 'P'))
-            continue;
-        const char after = at + 2 < text.size() ? text[at + 2] : ' ';
-        if (!std::isalnum(static_cast<unsigned char>(after)))
-            return true;
-    }
-    return false;
-}
-
-// Whether a line that is no entry of ours still runs XCOPY with /P: a
-// hand-written "xcopy a b /s/p" asks as much as one of ours would, wherever
-// cmd starts it: after "&", "&&", "||", "|" or "(", behind IF, CALL or
-// FOR … DO, by its full path or in quotes.
-bool handWrittenXcopyAsks(std::string_view line)
-{
-    const std::vector<CmdToken> tokens = cmdTokens(line);
-    bool commandStarts = true;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const CmdToken& token = tokens[i];
-        if (token.kind == CmdToken::Kind::Separator || token.kind == CmdToken::Kind::Open ||
-            token.kind == CmdToken::Kind::Close) {
-            commandStarts = true;  // after ")" comes ELSE, an operator or a redirection
-            continue;
-        }
-        if (token.kind != CmdToken::Kind::Word || !commandStarts)
-            continue;  // a redirection before a command leaves it to come
-        const std::string& word = token.text;
-        if (equalsIgnoringCase(word, "rem") || word.starts_with("::") || word.starts_with(':'))
-            return false;  // the rest of the line is a remark or a label
-        if (namesXcopy(word)) {
-            if (argumentsAsk(token.rest))
-                return true;
-            commandStarts = false;
-        } else if (equalsIgnoringCase(word, "call") || equalsIgnoringCase(word, "else")) {
-            // The next word is a command.
-        } else if (equalsIgnoringCase(word, "if")) {
-            // IF [/I] [NOT] condition command: the command after the
-            // condition's words.
-            std::size_t next = i + 1;
-            const auto wordAt = [&](std::size_t n) -> std::string_view {
-                // Both sides a view: a "" here would make the word a temporary string.
-                return n < tokens.size() && tokens[n].kind == CmdToken::Kind::Word
-                           ? std::string_view(tokens[n].text)
-                           : std::string_view();
-            };
-            if (equalsIgnoringCase(wordAt(next), "/i"))
-                ++next;
-            if (equalsIgnoringCase(wordAt(next), "not"))
-                ++next;
-            const std::string_view test = wordAt(next);
-            if (equalsIgnoringCase(test, "exist") || equalsIgnoringCase(test, "defined") ||
-                equalsIgnoringCase(test, "errorlevel") || equalsIgnoringCase(test, "cmdextversion")) {
-                next += 2;
-            } else {
-                next += 1;  // the left side ("==" is blanks to the words)
-                static constexpr const char* kComparisons[] = {"equ", "neq", "lss", "leq", "gtr", "geq"};
-                for (const char* comparison : kComparisons)
-                    if (equalsIgnoringCase(wordAt(next), comparison)) {
-                        ++next;
-                        break;
-                    }
-                next += 1;  // the right side
-            }
-            i = next - 1;
-        } else if (equalsIgnoringCase(word, "for")) {
-            // FOR … DO command: the set in parentheses starts nothing.
-            std::size_t next = i + 1;
-            while (next < tokens.size() && !(tokens[next].kind == CmdToken::Kind::Word &&
-                                             equalsIgnoringCase(tokens[next].text, "do")))
-                ++next;
-            i = next;
-        } else {
-            commandStarts = false;
-        }
-    }
-    return false;
-}
-
-// The first entry or hand-written line that asks on every run.
-std::optional<PlanRefusal> askingRefusal(const Plan& plan)
+// The first command that waits for someone on every run: an entry of ours
+// named by its summary line, any other by the line as it stands. A file
+// that the window would not open is still read for hand-written XCOPY
+// lines.
+std::optional<PlanRefusal> waitingRefusal(const Plan& plan)
 {
     using Reason = PlanRefusal::Reason;
-    for (const PlanEntry& entry : plan.entries)
-        if (entry.options.CheckBox6)
-            return PlanRefusal{Reason::AsksEveryRun, plan.path, entry.summary, entry.line, {}};
     const ScriptTextReading reading = ReadScriptText(plan.bytes);
-    // A file that the window would not open is still read line by line for
-    // hand-written XCOPY lines; its text is then shown as it stands.
-    const std::vector<std::string_view> lines = cmdLines(reading.refusal ? plan.bytes : reading.scriptText);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!ReadComposedLine(lines[i]) && handWrittenXcopyAsks(lines[i]))
-            return PlanRefusal{Reason::AsksEveryRun, plan.path, std::string(lines[i]), i + 1, {}};
-    }
-    return std::nullopt;
+    const std::string_view text = reading.refusal ? std::string_view(plan.bytes) : std::string_view(reading.scriptText);
+    const std::optional<WaitingCommand> waiting = FirstWaitingXcopy(text);
+    if (!waiting)
+        return std::nullopt;
+    const std::string_view line = CmdLines(text)[waiting->line - 1];
+    if (const std::optional<ComposedLine> composed = ReadComposedLine(line); composed && composed->options.CheckBox6)
+        return PlanRefusal{Reason::AsksEveryRun, plan.path, SummaryLineOf(*composed), waiting->line, {}};
+    return PlanRefusal{waiting->waitSwitch == 'W' ? Reason::WaitsForKey : Reason::AsksEveryRun, plan.path,
+                       std::string(line), waiting->line, {}};
 }
 
 // The names that cmd itself gives a value to in a command line, though no
@@ -363,16 +165,7 @@ std::optional<PlanRefusal> ContentRefusal(const Plan& plan)
     using Reason = PlanRefusal::Reason;
     if (plan.Empty())
         return PlanRefusal{Reason::Empty, plan.path, {}, 0, {}};
-    if (std::optional<PlanRefusal> asks = askingRefusal(plan))
-        return asks;
-    if (const std::optional<WaitingCommand> waits = FirstWaitingXcopy(plan.bytes)) {
-        const std::vector<std::string_view> lines = CmdLines(plan.bytes);
-        const std::string line = waits->line <= lines.size() ? std::string(lines[waits->line - 1]) : std::string();
-        const platform::Cp932Decoded text = platform::DecodeCp932(line);
-        return PlanRefusal{waits->waitSwitch == 'W' ? Reason::WaitsForKey : Reason::AsksEveryRun, plan.path,
-                           text.ok ? text.utf8 : line, waits->line, {}};
-    }
-    return std::nullopt;
+    return waitingRefusal(plan);
 }
 
 std::optional<PlanRefusal> LogRefusal(const Plan& plan, platform::RunSystem& system)

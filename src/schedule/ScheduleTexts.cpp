@@ -213,7 +213,7 @@ std::string planMessage(const PlanRefusal& refusal, RefusalWords words)
                "」はファイルを作成する前に確認メッセージを出す (/P) ため、" + refused +
                "。予約した実行では、確認に答える人がいません";
     case Reason::WaitsForKey:
-        return file + " の " + entry + " 行目「" + name + "」はコピーを始める前にキーが押されるのを待つ (/W) ため、" +
+        return file + " の " + entry + " 行目の項目「" + name + "」はコピーを始める前にキーが押されるのを待つ (/W) ため、" +
                refused + "。予約した実行では、キーを押す人がいません";
     case Reason::VariableInPath:
         return "パス " + file + " の %" + name + "% はタスク スケジューラか cmd が変数として読み替えるため、" +

@@ -96,63 +96,35 @@ TEST_F(CheckSchedulablePlanTest, AcceptsAPlanThatNeverAsks)
     EXPECT_EQ(refusal(path), "(no error)");
 }
 
-TEST_F(CheckSchedulablePlanTest, RefusesAnEntryThatAsksBeforeEachFile)
+// Which XCOPY waits, wherever cmd starts it, is BatchCommandsTest's; here,
+// what the refusal names.
+TEST_F(CheckSchedulablePlanTest, RefusesAnEntryThatWaitsForSomeone)
 {
     struct Case {
-        const char* line;
+        const char* lines;  // after a first line "@ECHO OFF"
         const char* named;  // what the message quotes
+        const char* waitSwitch;
     };
     const Case cases[] = {
-        {"XCOPY \"C:\\data\" \"D:\\backup\" /D /C /P /S /I", "2 行目の項目「C:\\data  --->  D:\\backup」"},
-        {"xcopy C:\\data D:\\backup /s/p", "2 行目の項目「xcopy C:\\data D:\\backup /s/p」"},
-        {"  @XCOPY.EXE \"C:\\a /p\" D:\\b /P", "「  @XCOPY.EXE \"C:\\a /p\" D:\\b /P」"},
-        // Written by hand: XCOPY wherever cmd starts a command, /P before
-        // anything that makes no longer switch of it.
-        {"xcopy a b /p/s", "「xcopy a b /p/s」"},
-        {"xcopy a b /p>>log.txt", "/p>>log.txt"},
-        {"xcopy a b /p|more", "/p|more"},
-        {"xcopy a b /p&echo done", "/p&echo done"},
-        {"xcopy a b /p,", "/p,"},
-        {"xcopy,a b /p", "xcopy,a b /p"},
-        {"xcopy/p a b", "xcopy/p a b"},
-        {"(xcopy a b /p)", "(xcopy a b /p)"},
-        {"if exist x xcopy a b /p", "if exist x xcopy a b /p"},
-        {"if /i not \"%1\"==\"x\" xcopy a b /p", "xcopy a b /p"},
-        {"if %1 equ 2 xcopy a b /p", "xcopy a b /p"},
-        {"if errorlevel 1 (echo x) else xcopy a b /p", "else xcopy a b /p"},
-        {"call xcopy a b /p", "call xcopy a b /p"},
-        {"for %%f in (a b) do xcopy %%f c /p", "do xcopy %%f c /p"},
-        {"C:\\Windows\\System32\\xcopy.exe a b /p", "System32\\xcopy.exe a b /p"},
-        {"\"xcopy\" a b /p", "\"xcopy\" a b /p"},
-        {"\"C:\\Windows\\System32\\XCOPY.EXE\" a b /p", "XCOPY.EXE\" a b /p"},
-        {"echo a & xcopy a b /p", "echo a & xcopy a b /p"},
-        {"echo a && xcopy a b /p", "&& xcopy a b /p"},
-        {"dir || xcopy a b /p", "|| xcopy a b /p"},
-        {">log.txt xcopy a b /p", ">log.txt xcopy a b /p"},
-        {"x^copy a b /^p", "x^copy a b /^p"},
+        {"XCOPY \"C:\\data\" \"D:\\backup\" /D /C /P /S /I", "2 行目の項目「C:\\data  --->  D:\\backup」",
+         "(/P)"},
+        {"xcopy C:\\data D:\\backup /s/p", "2 行目の項目「xcopy C:\\data D:\\backup /s/p」", "(/P)"},
+        {"  @XCOPY.EXE \"C:\\a /p\" D:\\b /P", "「  @XCOPY.EXE \"C:\\a /p\" D:\\b /P」", "(/P)"},
+        {"xcopy a b /w", "2 行目の項目「xcopy a b /w」", "(/W)"},
+        // A line continued by "^": the line where the command starts.
+        {"xcopy a b ^\r\n/p", "2 行目の項目「xcopy a b ^」", "(/P)"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        const std::string path = plan("asks.bat", std::string("@ECHO OFF\r\n") + c.line + "\r\n");
+        SCOPED_TRACE(c.lines);
+        const std::string path = plan("asks.bat", std::string("@ECHO OFF\r\n") + c.lines + "\r\n");
         EXPECT_NE(refusal(path).find(c.named), std::string::npos) << refusal(path);
-        EXPECT_NE(refusal(path).find("(/P)"), std::string::npos);
+        EXPECT_NE(refusal(path).find(c.waitSwitch), std::string::npos);
     }
     // A file that the window would not open is searched all the same.
     EXPECT_NE(refusal(plan("lf.bat", "@echo off\nxcopy a b /s /p\n")).find("2 行目"), std::string::npos);
-
-    const char* quiet[] = {
-        "XCOPY \"C:\\a /p\" \"D:\\b\" /S",  // "/P" inside a quoted path is a name, not a switch
-        "REM xcopy a b /p",
-        ":: xcopy a b /p",
-        "echo a & rem xcopy a b /p",
-        "echo xcopy a b /p",
-        "xcopy a b /s & echo /p",
-        "if exist xcopy.exe echo /p",
-        "xcopy a b /s > \"log /p.txt\"",
-    };
-    for (const char* line : quiet)
-        EXPECT_EQ(refusal(plan("quiet.bat", std::string(line) + "\r\nXCOPY \"C:\\a\" \"D:\\b\"\r\n")), "(no error)")
-            << line;
+    // "/P" inside a quoted path is a name, not a switch.
+    EXPECT_EQ(refusal(plan("quiet.bat", "XCOPY \"C:\\a /p\" \"D:\\b\" /S\r\nREM xcopy a b /p\r\n")),
+              "(no error)");
 }
 
 TEST_F(CheckSchedulablePlanTest, RefusesAPathTheSchedulerWouldReadAsAnother)

@@ -15,10 +15,15 @@ namespace {
 
 const std::string kEntry = "XCOPY \"C:\\data\" \"D:\\backup\" /D /C /S /I";
 const std::string kSecond = "XCOPY \"C:\\写真\" \"E:\\写真\" /D /C /S /I";
+// Stands for a lead byte with no second byte, which no text can hold.
+const std::string kBroken = "<broken>";
 
 std::string sjis(const std::string& utf8)
 {
-    return platform::EncodeCp932(utf8).bytes;
+    std::string bytes = platform::EncodeCp932(utf8).bytes;
+    for (std::size_t at = bytes.find(kBroken); at != std::string::npos; at = bytes.find(kBroken))
+        bytes.replace(at, kBroken.size(), "\x82");
+    return bytes;
 }
 
 }  // namespace
@@ -48,7 +53,7 @@ TEST(ReadPlan, EntryByEntryWhereNothingElseRuns)
         {"an ECHO into a file", kEntry + "\r\necho done > log.txt\r\n", {1}, false, 2, false},
         {"nothing at all", "", {}, false, 0, true},
         {"only lines that change nothing", "@echo off\r\nREM nothing yet\r\n\r\nPAUSE\r\n", {}, false, 0, true},
-        {"bytes that are no code page 932", kEntry + "\r\n\x82\r\n", {1}, false, 2, false},
+        {"bytes that are no code page 932", kEntry + "\r\n" + kBroken + "\r\n", {1}, false, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
