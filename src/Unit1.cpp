@@ -280,6 +280,11 @@ void TForm1::Button1Click(QObject*)
 {
     const std::string scriptPath = ScriptPath(horumina::RefusedAction::CreateFile);
     const std::string script = utf8(Memo1->Text());
+    // After a restart the window is empty while the file still holds last
+    // week's plan: emptying it takes a deliberate はい.
+    if (!horumina::HoldsPlanLines(script) && horumina::SavedPlanAt(scriptPath) != horumina::SavedPlan::None &&
+        !AskYesNo(qt(horumina::EmptyPlanQuestion(scriptPath))))
+        return;
     horumina::WriteScriptFile(scriptPath, horumina::ScriptFileBytes(script));
     shown_.Saved(script);
     // The folder is read afresh for the message, as the user may see it.
@@ -349,6 +354,19 @@ void TForm1::Button8Click(QObject*)
 void TForm1::Button9Click(QObject*)
 {
     const std::string scriptPath = ScriptPath(horumina::RefusedAction::Schedule);
+    // An empty window beside a saved plan (after a restart) means that plan:
+    // opened as any batch file is, it is then what the window shows.
+    if (!horumina::HoldsPlanLines(utf8(Memo1->Text())) &&
+        horumina::SavedPlanAt(scriptPath) == horumina::SavedPlan::Lines) {
+        if (!AskYesNo(qt(horumina::ScheduleSavedPlanQuestion(scriptPath))))
+            return;
+        // (1) names the file already and goes on showing it as it does: on
+        // Linux the "\" that joins folder and name is no place to split it.
+        horumina::OpenedScript opened = horumina::OpenScriptFile(scriptPath);
+        opened.scriptFolder = utf8(ShellComboBox1->Path());
+        opened.scriptName = utf8(Edit1->text());
+        ShowOpened(opened);
+    }
     // A task runs the file on disk: what it runs must be what the window shows.
     horumina::CheckPlanSavedAsShown(scriptPath, utf8(Memo1->Text()));
     if (!Form4)
@@ -430,7 +448,11 @@ void TForm1::OpenArguments(const QStringList& arguments)
 
 void TForm1::OpenScript(const QString& path)
 {
-    horumina::OpenedScript opened = horumina::OpenScriptFile(utf8(path));
+    ShowOpened(horumina::OpenScriptFile(utf8(path)));
+}
+
+void TForm1::ShowOpened(const horumina::OpenedScript& opened)
+{
     if (HasUnsavedEntries() && !AskYesNo(qt(horumina::UnsavedWorkQuestion())))
         return;
     ShellComboBox1->SelectFolder(qt(opened.scriptFolder));

@@ -2,8 +2,9 @@
 // The main window: where the user does all the work, in six numbered steps.
 //
 // Handler, caption, what it does:
-//   Button1Click          作成          saves the batch file (ShownScript::Path, ScriptFileBytes,
-//                                       WriteScriptFile)
+//   Button1Click          作成          saves the batch file, asking before an empty window empties
+//                                       a saved plan (ShownScript::Path, HoldsPlanLines, SavedPlanAt,
+//                                       ScriptFileBytes, WriteScriptFile)
 //   Button2Click          選択決定      checks both paths (CheckEntryPaths), adds one entry (AddBackupEntry)
 //   Button3Click          ファイル      picks a source file in the open dialog
 //   Button4Click          クリア        clears the backup entries (ClearBackupEntries)
@@ -12,15 +13,18 @@
 //   Button6Click          フォルダ      shows the source folder chooser (Form3)
 //   Button8Click          確認          trial run: the script, then the destination
 //                                       (ShownScript::Path, StartTrialRun)
-//   Button9Click          予約          the saved batch file's schedule in the system's task scheduler
-//                                       (ShownScript::Path, CheckPlanSavedAsShown, Form4)
+//   Button9Click          予約          the saved batch file's schedule in the system's task scheduler;
+//                                       from an empty window, offers to open the saved plan first
+//                                       (ShownScript::Path, HoldsPlanLines, SavedPlanAt, OpenScriptFile,
+//                                       ShowOpened, CheckPlanSavedAsShown, Form4)
 //   ShellTreeView1Change                the selected destination folder goes to Edit3
 //   Memo2ContextPopup                   the summary's menu: Qt's edit items, then the two below
 //   RemoveEntryClick      この項目を削除 takes the entry under the pointer out (EntryAtSummaryLine, RemoveBackupEntry)
 //   OpenScriptClick       バッチファイルを開く picks a batch file to open again (OpenScript)
 //   FormFileDrop                        a file dropped on the window is opened (OpenScript)
 //   OpenArguments                       the program's argument is opened once the window shows (OpenScript)
-//   OpenScript                          asks before unsaved entries go; reads the file (OpenScriptFile)
+//   OpenScript                          reads the file (OpenScriptFile), then ShowOpened
+//   ShowOpened                          asks before unsaved entries go; shows the file in (1) and the list
 //   FormCloseQuery                      asks before the window closes over unsaved entries
 
 #include "app/Controls.h"
@@ -43,7 +47,8 @@
 
 namespace horumina {
 class TTaskScheduler;
-}
+struct OpenedScript;
+}  // namespace horumina
 
 class TShellComboBox;
 class TShellTreeView;
@@ -133,6 +138,7 @@ private:
     // refusal of them did not do.
     std::string ScriptPath(horumina::RefusedAction action) const;
     bool HasUnsavedEntries() const;
+    void ShowOpened(const horumina::OpenedScript& opened);
     std::shared_ptr<horumina::TTaskScheduler> scheduler_;
 
     QCheckBox* CheckBoxFor(const horumina::CopyOption& option) const;

@@ -174,5 +174,8 @@ public:
 std::string UnsavedWorkQuestion();
 // The question before the main window closes over entries that were not saved.
 std::string UnsavedCloseQuestion();
+// The question before 作成 of a window with no entries replaces a batch file
+// that holds some (as the window is after a restart).
+std::string EmptyPlanQuestion(std::string_view scriptPath);
 
 }  // namespace horumina

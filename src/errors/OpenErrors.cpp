@@ -1,4 +1,5 @@
-// The texts of opening a saved batch file again.
+// The texts of opening a saved batch file again, and the questions before
+// entries, unsaved or saved, are lost.
 
 #include "errors/Errors.h"
 #include "errors/Figures.h"
@@ -48,6 +49,12 @@ std::string UnsavedWorkQuestion()
 std::string UnsavedCloseQuestion()
 {
     return "追加した項目がまだ保存されていません。保存しないで終了しますか？";
+}
+
+std::string EmptyPlanQuestion(std::string_view scriptPath)
+{
+    return "一覧が空です。" + std::string(scriptPath) +
+           " に保存されている内容を消して、空のバッチファイルで置き換えますか？";
 }
 
 }  // namespace horumina

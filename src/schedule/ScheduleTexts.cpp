@@ -264,6 +264,12 @@ std::string ScheduleNoFileText(std::string_view scriptPath)
            " がありません。先に「作成」で保存してから予約してください";
 }
 
+std::string ScheduleSavedPlanQuestion(std::string_view scriptPath)
+{
+    return "一覧は空ですが、" + std::string(scriptPath) +
+           " には前に保存した内容があります。このファイルを開いて予約しますか？";
+}
+
 EScheduleError::EScheduleError(std::uint32_t code, std::string_view systemMessage)
     : Exception(schedulerMessage(code, systemMessage)), code_(code)
 {

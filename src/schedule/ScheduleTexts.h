@@ -52,6 +52,10 @@ std::string PlanRefusalText(const PlanRefusal& refusal, RefusalWords words);
 // pressed for it or a task finds it gone.
 std::string ScheduleNoFileText(std::string_view scriptPath);
 
+// 予約 pressed with no entries in the window while the batch file holds
+// some (as after a restart): the question whether to open it and schedule it.
+std::string ScheduleSavedPlanQuestion(std::string_view scriptPath);
+
 // 予約 pressed for a batch file that cannot be scheduled as the window shows
 // it: the dialog does not open.
 class EScheduleNotSavedError : public Exception {

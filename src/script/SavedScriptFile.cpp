@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "script/AmbiguousPath.h"
 #include "script/SavedScript.h"
 #include "script/ScriptFile.h"
 #include "script/XcopyLine.h"
@@ -116,6 +117,31 @@ OpenedScript OpenScriptFile(const std::string& path)
     opened.scriptName = place.name.substr(0, place.name.size() - 4);
     opened.scriptExtension = place.name.substr(place.name.size() - 4);
     return opened;
+}
+
+bool HoldsPlanLines(std::string_view textOrBytes)
+{
+    return textOrBytes.find_first_not_of(" \t\r\n") != std::string_view::npos;
+}
+
+SavedPlan SavedPlanAt(const std::string& path)
+{
+    RefuseAmbiguousPath(path);
+    if (!platform::PathExists(path))
+        return SavedPlan::None;
+    const platform::ReadResult read = platform::ReadFileUpTo(path, kMaxScriptFileBytes);
+    switch (read.status) {
+    case platform::ReadResult::Status::Ok:
+        return HoldsPlanLines(read.bytes) ? SavedPlan::Lines : SavedPlan::None;
+    // 作成 refuses a folder with its own error before anything is lost, and
+    // 予約 names it as one.
+    case platform::ReadResult::Status::Folder: return SavedPlan::None;
+    // What could not be read may be a week of plans: 作成 asks before it
+    // writes over it, on the side of keeping it.
+    case platform::ReadResult::Status::TooLarge:
+    case platform::ReadResult::Status::Unreadable: return SavedPlan::Unknown;
+    }
+    return SavedPlan::Unknown;
 }
 
 }  // namespace horumina

@@ -42,4 +42,21 @@ struct OpenedScript {
 // naming the path as given.
 OpenedScript OpenScriptFile(const std::string& path);
 
+// Whether a script text (UTF-8) or a batch file's bytes (Shift-JIS) hold a
+// line with anything on it but blanks (space, tab). Both codes write those
+// and the line breaks as single bytes that no other character contains.
+bool HoldsPlanLines(std::string_view textOrBytes);
+
+// What the file at a script path holds, for a window whose script holds no
+// line (after a restart, or クリア): whether 作成 would erase a plan, and
+// whether 予約 has one to offer.
+enum class SavedPlan {
+    None,     // no file, a folder, or a file of blank lines: nothing to lose
+    Lines,    // a file with a line that is not blank, ours or not
+    Unknown,  // a file that cannot be read (refused, too large, no regular file)
+};
+// Raises EAmbiguousPathError where the path names two files, as 作成 and 予約
+// refuse it: which one holds the plan cannot be told.
+SavedPlan SavedPlanAt(const std::string& path);
+
 }  // namespace horumina

@@ -580,3 +580,60 @@ TEST_F(SavedPlanTest, AnOpenedPlanLosesTheEntryAtTheNextSave)
     EXPECT_EQ(FileBytes(FromPathText(path)),
               "@echo off\r\nREM \x96\x88\x92\xA9\r\n\r\nXCOPY \"C:\\100%%\" \"D:\\x\"\r\necho done");
 }
+
+// After a restart the list is empty while the file still holds last week's
+// plan: 作成 asks before it empties a file that holds lines, and Enter, Esc
+// and いいえ keep it byte for byte. With nothing to lose it saves at once.
+TEST_F(SavedPlanTest, SavingAnEmptyListOverASavedPlanAsksFirst)
+{
+    const std::string path = Join(desktop, "backup.bat");
+    const QString question =
+        QStringLiteral("一覧が空です。") + q(desktop + "\\backup.bat") +
+        QStringLiteral(" に保存されている内容を消して、空のバッチファイルで置き換えますか？");
+    const QString saved = q(desktop) + QStringLiteral("に置いておきましたよ！");
+    const std::string otherHand = "\n\nxcopy a b\n";  // not ours to open, a plan all the same
+    const QString yes = QStringLiteral("はい"), no = QStringLiteral("いいえ");
+    struct Row {
+        const char* name;
+        std::optional<std::string> bytes;  // none: no file yet
+        Qt::Key key;                       // what closes a box...
+        QString answer;                    // ...unless it has a button of this caption
+        bool asked;
+        std::string bytesAfter;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"a saved plan, Enter", kPlanBytes, Qt::Key_Return, {}, true, kPlanBytes},
+        {"a saved plan, Esc", kPlanBytes, Qt::Key_Escape, {}, true, kPlanBytes},
+        {"a saved plan, いいえ", kPlanBytes, Qt::Key_Return, no, true, kPlanBytes},
+        {"another hand's plan, いいえ", otherHand, Qt::Key_Return, no, true, otherHand},
+        {"a saved plan, はい", kPlanBytes, Qt::Key_Return, yes, true, ""},
+        {"no file", std::nullopt, Qt::Key_Return, no, false, ""},
+        {"an empty file", "", Qt::Key_Return, no, false, ""},
+        {"blank lines only", "\r\n \r\n\r\n", Qt::Key_Return, no, false, ""},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove(FromPathText(path));
+        if (row.bytes)
+            WriteFile(FromPathText(path), *row.bytes);
+        const Window before = window();
+        BoxCloser closer(row.key, row.answer);
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        std::vector<QString> expected;
+        if (row.asked)
+            expected.push_back(question);
+        if (!row.asked || row.answer == yes)
+            expected.push_back(saved);
+        EXPECT_EQ(closer.texts(), expected);
+        if (row.asked) {
+            ASSERT_FALSE(closer.boxes().empty());
+            EXPECT_EQ(closer.boxes()[0].objectName, QStringLiteral("QuestionBox"));
+            EXPECT_EQ(closer.boxes()[0].buttons, (QStringList{yes, no}));
+        }
+        EXPECT_EQ(FileBytes(FromPathText(path)), row.bytesAfter);
+        EXPECT_TRUE(testsupport::Exists(path));
+        EXPECT_EQ(window(), before);
+    }
+}

@@ -213,10 +213,13 @@ TEST_F(ScheduleTest, APlanThatIsNotSavedAsShownOpensNoDialog)
                  << "XCOPY \"C:\\other\" \"D:\\x\" /D /C /S /I\r\n";
              Form1->Edit1->setText(QStringLiteral("other"));
          }},
-        {"the window emptied, the file kept",
+        {"a plan saved before, an entry added now",
          [this] {
-             savePlan();
-             press(Form1->Button4);
+             testsupport::WriteFile(testsupport::Join(desktop, "backup.bat"),
+                                    "XCOPY \"C:\\old\" \"D:\\x\" /D /C /S /I\r\n");
+             Form1->Edit2->setText(QStringLiteral("C:\\new"));
+             Form1->Edit3->setText(QStringLiteral("D:\\x"));
+             press(Form1->Button2);
          }},
         {"the file changed since, to as many bytes",
          [this] {
@@ -241,6 +244,90 @@ TEST_F(ScheduleTest, APlanThatIsNotSavedAsShownOpensNoDialog)
         EXPECT_TRUE(scheduler->calls.empty());
         Form1->Edit1->setText(QStringLiteral("backup"));
     }
+}
+
+// After a restart (or クリア) the list is empty while the batch file holds the
+// plan: 予約 offers to open it, as opening a batch file does, and then
+// schedules it. Enter, Esc and いいえ open nothing.
+TEST_F(ScheduleTest, AnEmptyListOffersToOpenTheSavedPlanAndSchedulesIt)
+{
+    const std::string file = testsupport::Join(desktop, "backup.bat");
+    const std::string plan = "XCOPY \"C:\\data\" \"D:\\backup\" /D /C /S /I\r\n";
+    const QString question =
+        QStringLiteral("一覧は空ですが、") + q(scriptPath) +
+        QStringLiteral(" には前に保存した内容があります。このファイルを開いて予約しますか？");
+    const QString yes = QStringLiteral("はい"), no = QStringLiteral("いいえ");
+    // Presses 予約 and closes each box by `key`, or by its button captioned
+    // `answer` where it has one; what the boxes said, the question first.
+    const auto pressAnswering = [&](Qt::Key key, const QString& answer) {
+        BoxCloser closer(key, answer);
+        press(Form1->Button9);
+        const std::vector<SeenBox> boxes = closer.boxes();
+        EXPECT_FALSE(boxes.empty());
+        if (!boxes.empty()) {
+            EXPECT_EQ(boxes[0].objectName, QStringLiteral("QuestionBox"));
+            EXPECT_EQ(boxes[0].text, question);
+            EXPECT_EQ(boxes[0].buttons, (QStringList{yes, no}));
+        }
+        return boxes;
+    };
+
+    struct Way {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const Way ways[] = {
+        {"saved before the program started", [&] { testsupport::WriteFile(file, plan); }},
+        {"saved, then cleared with クリア",
+         [this] {
+             savePlan();
+             press(Form1->Button4);
+         }},
+    };
+    struct Refusal {
+        const char* name;
+        Qt::Key key;
+        QString answer;
+    };
+    const Refusal refusals[] = {
+        {"Enter", Qt::Key_Return, {}}, {"Esc", Qt::Key_Escape, {}}, {"いいえ", Qt::Key_Return, no}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.arrange();
+        ASSERT_EQ(testsupport::FileBytes(file), plan);
+        for (const Refusal& refusal : refusals) {
+            SCOPED_TRACE(refusal.name);
+            EXPECT_EQ(pressAnswering(refusal.key, refusal.answer).size(), 1u);
+            EXPECT_EQ(Form4, nullptr);
+            EXPECT_EQ(Form1->Memo2->Text(), QString());
+            EXPECT_TRUE(scheduler->calls.empty());
+        }
+    }
+
+    // はい: the list shows the file's entries, and the dialog opens for it.
+    EXPECT_EQ(pressAnswering(Qt::Key_Return, yes).size(), 1u);
+    ASSERT_TRUE(Form4 && QTest::qWaitForWindowExposed(Form4));
+    EXPECT_EQ(Form1->Memo2->Text(), QStringLiteral("C:\\data  --->  D:\\backup\r\n"));
+    EXPECT_EQ(Form1->Memo1->Text(), q(plan));
+    EXPECT_EQ(Form4->Edit1->text(), q(scriptPath));
+    EXPECT_EQ(scheduler->calls, (std::vector<FakeTaskScheduler::Call>{{"Find", scriptPath, std::nullopt}}));
+    press(Form4->Button3);
+    EXPECT_EQ(testsupport::FileBytes(file), plan);
+
+    // A file that opening refuses says so in its own words after はい, and
+    // nothing opens.
+    press(Form1->Button4);
+    scheduler->calls.clear();
+    testsupport::WriteFile(file, "xcopy a b\n");
+    const std::vector<SeenBox> refused = pressAnswering(Qt::Key_Return, yes);
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[1].objectName, QStringLiteral("ErrorBox"));
+    EXPECT_EQ(refused[1].text,
+              QStringLiteral("ファイル ") + q(scriptPath) +
+                  QStringLiteral(" の 1 行目の終わりの改行が CR LF ではないため、開きませんでした."));
+    EXPECT_FALSE(Form4->isVisible());
+    EXPECT_EQ(Form1->Memo2->Text(), QString());
+    EXPECT_TRUE(scheduler->calls.empty());
 }
 
 // 予約 takes the file opened, as 作成 and 確認 do: its name as it spells

@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/Launch.h"
+#include "script/SavedScriptFile.h"
 #include "script/ScriptFile.h"
 #include "script/TrialRun.h"
 #include "shell/NewFolder.h"
@@ -163,6 +164,8 @@ TEST_F(PathReadingTest, SaveStartAndNewFolderTakeTheNameAsWrittenAndRefuseTwoRea
     }
     EXPECT_EQ(FileBytes(dir / "a\\b" / "backup.bat"), "new");
     EXPECT_EQ(FileBytes(other), "other");
+    // Nor is either of them taken for the plan that an empty window would erase.
+    EXPECT_THROW(SavedPlanAt(scriptPath), EAmbiguousPathError);
 
     started.clear();
     TrialRunFolder destAgain("dest", starts);

@@ -24,6 +24,14 @@ const std::string kNote = "ここでいったん途中経過の表示";
 
 }  // namespace
 
+namespace horumina {
+// Failure messages name what a file holds, not its bytes.
+void PrintTo(SavedPlan plan, std::ostream* os)
+{
+    *os << (plan == SavedPlan::None ? "None" : plan == SavedPlan::Lines ? "Lines" : "Unknown");
+}
+}  // namespace horumina
+
 TEST(XcopyLine, TellsTheComposersLinesFromEveryOtherLine)
 {
     struct Case {
@@ -363,4 +371,51 @@ TEST_F(OpenScriptFileTest, OpensBatchFilesAndNamesWhatItRefuses)
         EXPECT_EQ(testsupport::ErrorText<EScriptOpenError>([&] { OpenScriptFile(Join(desktop, c.name)); }),
                   c.message);
     }
+}
+
+// What 作成 and 予約 find at the script path when the window holds no line:
+// a plan to keep (or to offer), or nothing to lose. Any file that is not
+// ours to open is still the user's.
+TEST_F(OpenScriptFileTest, SavedPlanAtTellsAPlanFromNothingToLose)
+{
+    using testsupport::Join;
+    std::string huge;
+    while (huge.size() <= kMaxScriptFileBytes)
+        huge += "XCOPY \"C:\\a\" \"D:\\b\"\r\n";
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes;  // none: no file
+        SavedPlan plan;
+    };
+    const Case cases[] = {
+        {"missing.bat", std::nullopt, SavedPlan::None},
+        {"empty.bat", "", SavedPlan::None},
+        {"blank lines.bat", " \r\n\t\r\n\r\n", SavedPlan::None},
+        {"an entry.bat", "XCOPY \"C:\\\x83\x66\x81\x5B\x83\x5E\" \"D:\\b\" /D\r\n", SavedPlan::Lines},
+        {"a remark after a blank line.bat", "\r\nREM x", SavedPlan::Lines},
+        // Opening refuses it (LF alone), but it is a plan all the same.
+        {"another editor's.bat", "\n\nxcopy a b\n", SavedPlan::Lines},
+        {"huge.bat", huge, SavedPlan::Unknown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Join(desktop, c.name);
+        if (c.bytes)
+            testsupport::WriteFile(testsupport::FromPathText(path), *c.bytes);
+        EXPECT_EQ(SavedPlanAt(path), c.plan);
+    }
+
+    // A folder: 作成 and 予約 say so themselves.
+    fs::create_directory(testsupport::FromPathText(Join(desktop, "folder.bat")));
+    EXPECT_EQ(SavedPlanAt(Join(desktop, "folder.bat")), SavedPlan::None);
+#ifndef _WIN32
+    // There, but unreadable: a link whose target is gone.
+    fs::create_symlink(testsupport::FromPathText(Join(desktop, "gone.bat")),
+                       testsupport::FromPathText(Join(desktop, "link.bat")));
+    EXPECT_EQ(SavedPlanAt(Join(desktop, "link.bat")), SavedPlan::Unknown);
+#endif
+
+    // The window's own text, by the same measure (UTF-8).
+    EXPECT_FALSE(HoldsPlanLines("\r\n \r\n"));
+    EXPECT_TRUE(HoldsPlanLines("\r\n\xE3\x80\x80\r\n"));  // an ideographic space runs as a command
 }

@@ -39,20 +39,27 @@ QString shownText(QMessageBox* box)
 
 }  // namespace
 
-BoxCloser::BoxCloser(int key)
+BoxCloser::BoxCloser(int key, const QString& answer)
 {
     timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this, key] {
+    QObject::connect(&timer_, &QTimer::timeout, [this, key, answer] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
         const QRect frame = box->frameGeometry();
         SeenBox seen{
             box->objectName(), box->windowTitle(), box->text(), shownText(box), box->icon(), {}, frame};
-        for (QAbstractButton* b : box->buttons())
+        QAbstractButton* answering = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
             seen.buttons << b->text();
+            if (!answer.isEmpty() && b->text() == answer)
+                answering = b;
+        }
         boxes_.push_back(seen);
-        QTest::keyClick(box, static_cast<Qt::Key>(key));
+        if (answering)
+            answering->click();
+        else
+            QTest::keyClick(box, static_cast<Qt::Key>(key));
     });
     timer_.start();
 }

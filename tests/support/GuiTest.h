@@ -58,12 +58,13 @@ struct SeenBox {
     QRect frame;  // where it stood on the screen, frame included
 };
 
-// Closes every modal box as soon as it shows (by the key a user would press),
-// and remembers what it said. Boxes run their own event loop, so this polls
-// from a timer like a patient user.
+// Closes every modal box as soon as it shows (by the key a user would press,
+// or a question by its button captioned `answer` where it has one), and
+// remembers what it said. Boxes run their own event loop, so this polls from
+// a timer like a patient user.
 class BoxCloser {
 public:
-    explicit BoxCloser(int key = Qt::Key_Return);
+    explicit BoxCloser(int key = Qt::Key_Return, const QString& answer = {});
     ~BoxCloser();
     const std::vector<SeenBox>& boxes() const { return boxes_; }
     std::vector<QString> texts() const;
