@@ -20,10 +20,14 @@ const std::string kBroken = "<broken>";
 
 std::string sjis(const std::string& utf8)
 {
-    std::string bytes = platform::EncodeCp932(utf8).bytes;
-    for (std::size_t at = bytes.find(kBroken); at != std::string::npos; at = bytes.find(kBroken))
-        bytes.replace(at, kBroken.size(), "\x82");
-    return bytes;
+    const std::string bytes = platform::EncodeCp932(utf8).bytes;
+    std::string out;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const bool broken = bytes.compare(at, kBroken.size(), kBroken) == 0;
+        out += broken ? '\x82' : bytes[at];
+        at += broken ? kBroken.size() : 1;
+    }
+    return out;
 }
 
 }  // namespace
