@@ -5,6 +5,7 @@
 // folder, the program started with no console in a job that ends it and all
 // it started when the job closes, and a hard time limit over it all.
 
+#include "platform/Text.h"
 #include "schedule/TaskXml.h"
 #include "support/MiniXml.h"
 #include "support/TestSupport.h"
@@ -14,6 +15,7 @@
 #include <aclapi.h>
 #include <sddl.h>
 
+#include <functional>
 #include <string>
 
 namespace testsupport {
@@ -53,14 +55,89 @@ inline bool OpenToEveryone(const std::string& path)
     return result == ERROR_SUCCESS;
 }
 
-// The program that the task starts, in the suite's own folder.
-inline std::string ScheduledRunHost()
+// The suite's own folder (the build's).
+inline std::wstring SuiteFolder()
 {
     wchar_t self[MAX_PATH];
     const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring folder(self, n);
     folder.resize(folder.rfind(L'\\'));
-    return Utf8(folder) + "\\horumina_scheduled_run_host.exe";
+    return folder;
+}
+
+// The programs a task starts, where a user keeps them: copied from the
+// build's folder into one of the user's own (%LOCALAPPDATA%\Programs), with
+// the libraries and plugins beside them. A run refuses a program that lies
+// below a folder whose entries others may rename, and the build may lie
+// anywhere on the host: below /tmp, wine gives every account that right
+// (it has no sticky folders). Copied once per suite.
+inline std::string UserProgramFolder()
+{
+    static const std::string folder = [] {
+        const std::wstring from = SuiteFolder();
+        std::wstring to = Expanded("%LOCALAPPDATA%") + L"\\Programs";
+        CreateDirectoryW(to.c_str(), nullptr);
+        to += L"\\horumina-suite-" + std::to_wstring(GetCurrentProcessId());
+        CreateDirectoryW(to.c_str(), nullptr);
+        // What a program loads: the DLLs beside it and the plugins' folders.
+        const std::function<void(const std::wstring&, const std::wstring&)> copy = [&](const std::wstring& source,
+                                                                                         const std::wstring& target) {
+            WIN32_FIND_DATAW found{};
+            const HANDLE search = FindFirstFileW((source + L"\\*").c_str(), &found);
+            if (search == INVALID_HANDLE_VALUE)
+                return;
+            do {
+                const std::wstring name = found.cFileName;
+                if (name == L"." || name == L"..")
+                    continue;
+                const std::wstring lower = [&] {
+                    std::wstring l = name;
+                    for (wchar_t& c : l)
+                        c = static_cast<wchar_t>(towlower(c));
+                    return l;
+                }();
+                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                    if (source == from && lower != L"platforms" && lower != L"styles" && lower != L"imageformats")
+                        continue;
+                    CreateDirectoryW((target + L"\\" + name).c_str(), nullptr);
+                    copy(source + L"\\" + name, target + L"\\" + name);
+                } else if (lower.ends_with(L".dll") || lower == L"horumina.exe" ||
+                           lower == L"horumina_scheduled_run_host.exe") {
+                    CopyFileW((source + L"\\" + name).c_str(), (target + L"\\" + name).c_str(), FALSE);
+                }
+            } while (FindNextFileW(search, &found));
+            FindClose(search);
+        };
+        copy(from, to);
+        return Utf8(to);
+    }();
+    return folder;
+}
+
+// The program's run mode without its window, as a task starts it.
+inline std::string ScheduledRunHost()
+{
+    return UserProgramFolder() + "\\horumina_scheduled_run_host.exe";
+}
+
+// The log a run writes in the user's own folder where it may not write
+// beside the plan: the one that names `scriptPath` on its first line; "".
+inline std::string PrivateLogOf(const std::string& scriptPath)
+{
+    const std::wstring folder = Expanded("%LOCALAPPDATA%") + L"\\Horumina\\run";
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((folder + L"\\*.log").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return {};
+    std::string log;
+    do {
+        const std::string bytes = FileBytes(Utf8(folder + L"\\" + found.cFileName));
+        const std::string firstLine = bytes.substr(0, bytes.find('\n'));
+        if (firstLine.find(horumina::platform::EncodeCp932(scriptPath).bytes) != std::string::npos)
+            log = bytes;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return log;
 }
 
 inline ActionRun RunScheduledAction(const std::string& scriptPath, const std::string& programPath,

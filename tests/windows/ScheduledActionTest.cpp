@@ -120,7 +120,7 @@ TEST_F(ScheduledAction, EveryCharacterOfThePathReachesCmd)
     // The program itself where this build has it (beside the suite, with
     // the DLLs it loads): its run mode comes before anything of its window.
     std::vector<std::string> programs = {host, oddHost};
-    const std::string theProgram = host.substr(0, host.rfind('\\')) + "\\horumina.exe";
+    const std::string theProgram = UserProgramFolder() + "\\horumina.exe";
     if (Exists(theProgram))
         programs.push_back(theProgram);
 
@@ -300,13 +300,16 @@ TEST_F(ScheduledAction, APlanThatOthersMayChangeNeverRuns)
     ASSERT_TRUE(OpenToEveryone(At("shared")));
 
     const ActionRun refused = RunScheduledAction(shared, ScheduledRunHost(), 60000);
-    const std::string log = FileBytes(horumina::ScheduleLogPath(shared));
+    // Nothing is written in the folder it refused; the details are in a log
+    // of the user's own folder.
+    EXPECT_FALSE(Exists(horumina::ScheduleLogPath(shared)));
+    const std::string log = PrivateLogOf(shared);
     EXPECT_TRUE(refused.finished) << refused.problem;
     EXPECT_EQ(refused.exitCode, horumina::kScheduledRunNotStarted) << log;
     EXPECT_FALSE(IsFolder(At("copy"))) << "the plan ran";
     EXPECT_NE(log.find(sjis(At("shared") + " は ")), std::string::npos) << log;
     EXPECT_NE(log.find("Everyone"), std::string::npos) << log;
-    EXPECT_NE(log.find(sjis("予約できません")), std::string::npos) << log;
+    EXPECT_NE(log.find(sjis("実行しませんでした")), std::string::npos) << log;
 
     const std::string own = save(At("own"), "plan", entry(source, At("copy")));
     const ActionRun run = RunScheduledAction(own, ScheduledRunHost(), 60000);
