@@ -92,9 +92,9 @@ public:
     bool ReplaceFile(const std::string& path, std::string_view bytes) override;
     bool RemoveFile(const std::string& path) override;
     std::unique_ptr<HeldFile> Lock(const std::string& path, bool& heldByAnother) override;
-    std::unique_ptr<WatchedProcess> StartBatchFile(const std::string& batchFile, const std::string& folder,
-                                                   const std::vector<std::pair<std::string, std::string>>& environment,
-                                                   int& error) override;
+    std::unique_ptr<WatchedProcess> StartBatchFile(
+        const std::string& batchFile, const std::string& folder,
+        const std::vector<std::pair<std::string, std::string>>& environment, int& error) override;
     std::optional<std::string> EnvironmentValue(std::string_view name) override;
     bool HasTaskScheduler() override;
     WriteAccessFinding WriteAccessOf(const std::string& path) override;

@@ -48,8 +48,19 @@ public:
             return;
         }
         const std::int64_t newer = copy->modified - source.modified;
-        if (newer >= -kTimeSlack && newer <= kTimeSlack) {
-            if (copy->size != source.size)
+        const bool sameTime = newer >= -kTimeSlack && newer <= kTimeSlack;
+        const bool sameSize = copy->size == source.size;
+        // Written by this entry (or by the earlier run cut short in it) and
+        // not finished: XCOPY gives a whole copy its source's time and size.
+        const bool ours = in_.writtenSince && copy->modified >= *in_.writtenSince - kTimeSlack &&
+                          copy->modified <= in_.writtenUntil + kTimeSlack;
+        if (ours && (!sameSize || (in_.cut && !sameTime))) {
+            result_.unfinished.push_back({copyPath, shown, source.modified});
+            miss(shown);
+            return;
+        }
+        if (sameTime) {
+            if (!sameSize)
                 miss(shown);
             return;
         }
@@ -59,12 +70,7 @@ public:
         }
         // Newer than its source: XCOPY without /D would have given it the
         // source's time, with /D it passed over it.
-        const bool sameSize = copy->size == source.size;
-        const bool ours = in_.writtenSince && copy->modified >= *in_.writtenSince - kTimeSlack;
-        if (ours && (!sameSize || in_.cut || !in_.options.CheckBox1)) {
-            result_.unfinished.push_back({copyPath, shown, source.modified});
-            miss(shown);
-        } else if (!in_.options.CheckBox1) {
+        if (!in_.options.CheckBox1) {
             miss(shown);
         } else if (!sameSize) {
             // Never whole, and not the run's to replace.

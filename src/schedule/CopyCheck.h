@@ -25,10 +25,13 @@ struct CopyCheckInput {
     // judged, never looked into, wherever a source holds them.
     std::vector<platform::FileId> ownIds;
     std::vector<std::string> ownNames;  // their names, to find them by without asking for every file's id
-    // A copy written since then whose time is not its source's is one the
-    // run itself wrote and may write again: the time the entry started (this
-    // run's, or that of an earlier run that was cut short during the entry).
+    // A copy written between these two times whose time is not its
+    // source's is one the run itself wrote and may write again: from the
+    // time the entry started (this run's, or that of an earlier run that was
+    // cut short during the entry) until the check. A copy dated later than
+    // the check is no run's.
     std::optional<std::int64_t> writtenSince;
+    std::int64_t writtenUntil = 0;
     // Whether the entry was cut short (stopped, or its run ended from
     // outside): then such a copy is unfinished whatever its size, for a copy
     // cut short may already have its whole size.

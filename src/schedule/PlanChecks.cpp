@@ -38,15 +38,20 @@ std::optional<PlanRefusal> waitingRefusal(const Plan& plan)
 {
     using Reason = PlanRefusal::Reason;
     const ScriptTextReading reading = ReadScriptText(plan.bytes);
-    const std::string_view text = reading.refusal ? std::string_view(plan.bytes) : std::string_view(reading.scriptText);
+    const std::string_view text =
+        reading.refusal ? std::string_view(plan.bytes) : std::string_view(reading.scriptText);
     const std::optional<WaitingCommand> waiting = FirstWaitingXcopy(text);
     if (!waiting)
         return std::nullopt;
     const std::string_view line = CmdLines(text)[waiting->line - 1];
-    if (const std::optional<ComposedLine> composed = ReadComposedLine(line); composed && composed->options.CheckBox6)
+    if (const std::optional<ComposedLine> composed = ReadComposedLine(line);
+        composed && composed->options.CheckBox6)
         return PlanRefusal{Reason::AsksEveryRun, plan.path, SummaryLineOf(*composed), waiting->line, {}};
-    return PlanRefusal{waiting->waitSwitch == 'W' ? Reason::WaitsForKey : Reason::AsksEveryRun, plan.path,
-                       std::string(line), waiting->line, {}};
+    return PlanRefusal{waiting->waitSwitch == 'W' ? Reason::WaitsForKey : Reason::AsksEveryRun,
+                       plan.path,
+                       std::string(line),
+                       waiting->line,
+                       {}};
 }
 
 // The names that cmd itself gives a value to in a command line, though no
@@ -65,7 +70,8 @@ bool isCmdOwnVariable(std::string_view name)
     return false;
 }
 
-std::optional<std::string> variableIn(std::string_view path, const std::function<bool(std::string_view)>& isVariable)
+std::optional<std::string> variableIn(std::string_view path,
+                                      const std::function<bool(std::string_view)>& isVariable)
 {
     // Every stretch between two "%" is tried, not only the pairs read from
     // the left: after a "%" that starts no variable, the next one may.
@@ -98,10 +104,14 @@ std::optional<PlanRefusal> firstChangeable(const std::vector<std::string>& paths
         case platform::WriteAccess::Safe: continue;
         case platform::WriteAccess::OthersMayWrite:
             return PlanRefusal{Reason::OthersMayChange, found.path, found.who, 0, {}};
-        case platform::WriteAccess::NoPermissions: return PlanRefusal{Reason::NoPermissions, found.path, {}, 0, {}};
+        case platform::WriteAccess::NoPermissions:
+            return PlanRefusal{Reason::NoPermissions, found.path, {}, 0, {}};
         case platform::WriteAccess::CannotBeRead:
-            return PlanRefusal{Reason::AccessUnread, found.path,
-                               found.message + " コード " + std::to_string(found.code), 0, {}};
+            return PlanRefusal{Reason::AccessUnread,
+                               found.path,
+                               found.message + " コード " + std::to_string(found.code),
+                               0,
+                               {}};
         case platform::WriteAccess::NotUnderstood: break;
         }
         return PlanRefusal{Reason::AccessUnknown, found.path, {}, 0, {}};
@@ -150,12 +160,13 @@ PlanReading ReadPlanFile(const std::string& path, platform::RunSystem& system)
 std::optional<PlanRefusal> PathRefusal(const Plan& plan, platform::RunSystem& system)
 {
     using Reason = PlanRefusal::Reason;
-    if (const std::vector<std::string> readings = platform::ConflictingReadings(plan.path); readings.size() == 2)
+    if (const std::vector<std::string> readings = platform::ConflictingReadings(plan.path);
+        readings.size() == 2)
         return PlanRefusal{Reason::AmbiguousPath, plan.path, readings[0], 0, readings[1]};
     if (Utf16Length(plan.folder) > kWorkingFolderLimit)
         return PlanRefusal{Reason::FolderTooLong, plan.path, plan.folder, kWorkingFolderLimit, {}};
-    if (const std::optional<std::string> name = variableIn(
-            plan.path, [&](std::string_view n) { return system.EnvironmentValue(n).has_value(); }))
+    if (const std::optional<std::string> name =
+            variableIn(plan.path, [&](std::string_view n) { return system.EnvironmentValue(n).has_value(); }))
         return PlanRefusal{Reason::VariableInPath, plan.path, *name, 0, {}};
     return std::nullopt;
 }

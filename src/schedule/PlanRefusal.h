@@ -9,16 +9,16 @@ namespace horumina {
 
 struct PlanRefusal {
     enum class Reason {
-        Missing,         // no batch file at the path, or none that can be read (`path`: the path)
-        FolderGone,      // the batch file's folder is gone (`subject`: the folder)
-        AmbiguousPath,   // the path names two entries (`subject`, `other`: both readings)
-        Empty,           // the batch file holds nothing that copies anything
-        AsksEveryRun,    // an entry copies with /P (`subject`: the entry's summary line, `entry` from 1)
-        WaitsForKey,     // an XCOPY waits for a key (/W) (`subject`: the line, `entry` from 1)
-        VariableInPath,  // the path holds %NAME% of a variable (`subject`: NAME)
+        Missing,            // no batch file at the path, or none that can be read (`path`: the path)
+        FolderGone,         // the batch file's folder is gone (`subject`: the folder)
+        AmbiguousPath,      // the path names two entries (`subject`, `other`: both readings)
+        Empty,              // the batch file holds nothing that copies anything
+        AsksEveryRun,       // an entry copies with /P (`subject`: the entry's summary line, `entry` from 1)
+        WaitsForKey,        // an XCOPY waits for a key (/W) (`subject`: the line, `entry` from 1)
+        VariableInPath,     // the path holds %NAME% of a variable (`subject`: NAME)
         VariableInProgram,  // the program's own path does (`path`: the program, `subject`: NAME)
-        LogNotOurs,         // the log's name is taken by a file the program did not make (`subject`: its path)
-        LogIsLink,          // the log's name is a link or a file of several names (`subject`: its path)
+        LogNotOurs,      // the log's name is taken by a file the program did not make (`subject`: its path)
+        LogIsLink,       // the log's name is a link or a file of several names (`subject`: its path)
         FolderTooLong,   // the batch file's folder is longer than cmd and a task take (`subject`: the folder,
                          // `entry`: the limit in characters)
         ProgramTooLong,  // the program's own path is (`entry`: the limit)

@@ -38,7 +38,8 @@ std::vector<JournalRecord> ReadJournal(const std::string& path, platform::RunSys
     return records;
 }
 
-bool WriteJournal(const std::string& path, const std::vector<JournalRecord>& records, platform::RunSystem& system)
+bool WriteJournal(const std::string& path, const std::vector<JournalRecord>& records,
+                  platform::RunSystem& system)
 {
     if (records.empty())
         return system.RemoveFile(path) || !system.Facts(path);

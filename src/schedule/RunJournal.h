@@ -14,8 +14,8 @@
 namespace horumina {
 
 struct JournalRecord {
-    std::string line;         // the entry's line as the plan holds it (code page 932)
-    std::int64_t since = 0;   // when it started (100 ns since 1601, UTC)
+    std::string line;        // the entry's line as the plan holds it (code page 932)
+    std::int64_t since = 0;  // when it started (100 ns since 1601, UTC)
     bool operator==(const JournalRecord&) const = default;
 };
 
@@ -24,6 +24,7 @@ std::vector<JournalRecord> ReadJournal(const std::string& path, platform::RunSys
 
 // Replaces the records at `path` whole (none: the file goes). False where it
 // could not be written.
-bool WriteJournal(const std::string& path, const std::vector<JournalRecord>& records, platform::RunSystem& system);
+bool WriteJournal(const std::string& path, const std::vector<JournalRecord>& records,
+                  platform::RunSystem& system);
 
 }  // namespace horumina

@@ -14,7 +14,8 @@ std::string ScheduledRunCutLine(std::size_t capBytes)
     // Whole megabytes where the cap is one (the run's is), else kilobytes.
     const std::string size = capBytes % (std::size_t{1} << 20) == 0 ? std::to_string(capBytes >> 20) + " MB"
                                                                     : std::to_string(capBytes >> 10) + " KB";
-    return RunLine("ログが " + size + " に達したため、ここから先の出力はログに書いていません (実行は続けています)");
+    return RunLine("ログが " + size +
+                   " に達したため、ここから先の出力はログに書いていません (実行は続けています)");
 }
 
 std::string EntryFailureText(EntryFailure failure, std::uint32_t code, std::size_t count,
@@ -51,7 +52,8 @@ std::string FilesLeftText(std::size_t left, std::string_view example, std::size_
         text += "。うち " + std::to_string(unfinished) +
                 " 個は途中までしかコピーされていないため、次の実行でコピーし直します";
     if (foreign > 0)
-        text += "。うち " + std::to_string(foreign) + " 個はコピー先のほうが新しく大きさが元と違うため、上書きしません (たとえば " +
+        text += "。うち " + std::to_string(foreign) +
+                " 個はコピー先のほうが新しく大きさが元と違うため、上書きしません (たとえば " +
                 std::string(foreignExample) + "。コピー先のファイルを確かめて、要らなければ消してください)";
     return text;
 }
@@ -65,14 +67,16 @@ std::string EntryNotJudgedLine(std::size_t line)
 
 std::string UnfinishedCopiesLine(std::size_t line, std::size_t count, std::string_view example)
 {
-    return RunLine(std::to_string(line) + " 行目の項目は前回の実行が途中で終わったため、途中までしかコピーされていない " +
+    return RunLine(std::to_string(line) +
+                   " 行目の項目は前回の実行が途中で終わったため、途中までしかコピーされていない " +
                    std::to_string(count) + " 個のファイル (たとえば " + std::string(example) +
                    ") をコピーし直します");
 }
 
 std::string ScheduledRunEntryLine(std::size_t line, std::string_view summaryLine, std::string_view why)
 {
-    return RunLine("失敗 " + std::to_string(line) + " 行目 " + std::string(summaryLine) + " : " + std::string(why));
+    return RunLine("失敗 " + std::to_string(line) + " 行目 " + std::string(summaryLine) + " : " +
+                   std::string(why));
 }
 
 std::string EntryTotalsText(std::size_t entries, std::size_t failed)
@@ -89,8 +93,9 @@ std::string ScheduledRunTotalsLine(std::size_t entries, std::size_t failed)
 
 std::string ScheduledRunWholeFileLine()
 {
-    return RunLine("このバッチファイルにはホルミナが書かない行があるため、ひとつのファイルとして実行しました。"
-                   "項目ごとの結果は分からず、分かるのは最後のコマンドの終了コードだけです");
+    return RunLine(
+        "このバッチファイルにはホルミナが書かない行があるため、ひとつのファイルとして実行しました。"
+        "項目ごとの結果は分からず、分かるのは最後のコマンドの終了コードだけです");
 }
 
 std::string ScheduledRunLogIncompleteText()
@@ -154,8 +159,9 @@ std::string NoPrivateFolderText(std::string_view folder, std::uint32_t code, std
     const std::string place = folder.empty() ? std::string("ホルミナの作業用フォルダ")
                                              : "ホルミナの作業用フォルダ " + std::string(folder);
     if (!who.empty())
-        return RunLine(place + " は " + std::string(who) +
-                       " も変更できるため、使わずに、実行しませんでした。このフォルダを消すと、次の実行で作り直します");
+        return RunLine(
+            place + " は " + std::string(who) +
+            " も変更できるため、使わずに、実行しませんでした。このフォルダを消すと、次の実行で作り直します");
     return RunLine(place + " を作れなかったため、実行しませんでした (エラー " + std::to_string(code) + ")");
 }
 
@@ -169,7 +175,8 @@ std::string ScheduledRunEndLine(ScheduledRunEnd end, std::string_view when, std:
         return RunLine("同じ出力を繰り返すだけになったため (答えを待つ質問など)、" + at + " に止めました");
     case ScheduledRunEnd::TimeLimit: return RunLine("制限時間を過ぎたため、" + at + " に止めました");
     case ScheduledRunEnd::NotStarted:
-        return RunLine("cmd を開始できなかったため、実行しませんでした (エラー " + std::to_string(code) + ")");
+        return RunLine("cmd を開始できなかったため、実行しませんでした (エラー " + std::to_string(code) +
+                       ")");
     case ScheduledRunEnd::Refused: return RunLine(std::string(detail));
     }
     return {};

@@ -213,18 +213,21 @@ std::string planMessage(const PlanRefusal& refusal, RefusalWords words)
                "」はファイルを作成する前に確認メッセージを出す (/P) ため、" + refused +
                "。予約した実行では、確認に答える人がいません";
     case Reason::WaitsForKey:
-        return file + " の " + entry + " 行目の項目「" + name + "」はコピーを始める前にキーが押されるのを待つ (/W) ため、" +
-               refused + "。予約した実行では、キーを押す人がいません";
+        return file + " の " + entry + " 行目の項目「" + name +
+               "」はコピーを始める前にキーが押されるのを待つ (/W) ため、" + refused +
+               "。予約した実行では、キーを押す人がいません";
     case Reason::VariableInPath:
-        return "パス " + file + " の %" + name + "% はタスク スケジューラか cmd が変数として読み替えるため、" +
-               refused + "。フォルダ名かファイル名を変えてください";
+        return "パス " + file + " の %" + name +
+               "% はタスク スケジューラか cmd が変数として読み替えるため、" + refused +
+               "。フォルダ名かファイル名を変えてください";
     case Reason::VariableInProgram:
         return "ホルミナのパス " + file + " の %" + name +
                "% はタスク スケジューラか cmd が変数として読み替えるため、予約できません。"
                "ホルミナを別のフォルダに置いてください";
     case Reason::FolderTooLong:
-        return "フォルダ " + name + " のパスは " + entry + " 文字を超えていて、cmd がそこで実行できないため、" +
-               refused + "。もっと短いパスのフォルダに保存してください";
+        return "フォルダ " + name + " のパスは " + entry +
+               " 文字を超えていて、cmd がそこで実行できないため、" + refused +
+               "。もっと短いパスのフォルダに保存してください";
     case Reason::ProgramTooLong:
         return "ホルミナのパス " + file + " は " + entry +
                " 文字を超えているため、タスク スケジューラに登録できません。"
@@ -238,7 +241,8 @@ std::string planMessage(const PlanRefusal& refusal, RefusalWords words)
                " はホルミナが作ったものではないため、置き換えません。予約するには、"
                "このファイルの名前を変えるか、別のフォルダに移してください";
     case Reason::LogIsLink:
-        return "ログのファイル " + name + " はリンク (またはほかの名前も持つファイル) で、その先のファイルを" +
+        return "ログのファイル " + name +
+               " はリンク (またはほかの名前も持つファイル) で、その先のファイルを" +
                "書き換えてしまうため、" + refused + "。このリンクを消すか、別のフォルダに移してください";
     case Reason::OthersMayChange:
         return file + " は " + name + " も変更できるため、" + refused + "。" + kOwnFoldersAdvice;
@@ -248,7 +252,8 @@ std::string planMessage(const PlanRefusal& refusal, RefusalWords words)
                "ため、ほかの人が変更できないことを確かめられず、" +
                refused + "。" + kOwnFoldersAdvice;
     case Reason::AccessUnread:
-        return file + " のアクセス許可を読み取れなかったため、" + refused + " (" + name + ")。" + kOwnFoldersAdvice;
+        return file + " のアクセス許可を読み取れなかったため、" + refused + " (" + name + ")。" +
+               kOwnFoldersAdvice;
     case Reason::AccessUnknown:
         return file + " のアクセス許可にホルミナが判断できない項目があるため、" + refused + "。" +
                kOwnFoldersAdvice;

@@ -140,8 +140,9 @@ private:
 
 platform::LogOpening::Result Run::openLog(const Plan& plan)
 {
-    platform::LogOpening opening = system_.OpenLog(plan.logPath, ScheduleLogMarkerBytes().size(),
-                                                   [](std::string_view head) { return ScheduleLogMayBeReplaced(head); });
+    platform::LogOpening opening =
+        system_.OpenLog(plan.logPath, ScheduleLogMarkerBytes().size(),
+                        [](std::string_view head) { return ScheduleLogMayBeReplaced(head); });
     switch (opening.result) {
     case platform::LogOpening::Result::Opened:
         logFile_ = std::move(opening.file);
@@ -168,9 +169,11 @@ RunReport Run::refuse(const PlanRefusal& refusal, const std::string& planFolder)
         // Beside the plan nothing is written (the folder is not the user's
         // alone, or the log's name is not ours): the details go to a log of
         // the user's own folder.
-        const std::string own = inFolder(private_, std::string(WithoutBatchExtension(nameOf(path_))) + "-" + id_ + ".log");
-        platform::LogOpening opening = system_.OpenLog(own, ScheduleLogMarkerBytes().size(),
-                                                       [](std::string_view head) { return ScheduleLogMayBeReplaced(head); });
+        const std::string own =
+            inFolder(private_, std::string(WithoutBatchExtension(nameOf(path_))) + "-" + id_ + ".log");
+        platform::LogOpening opening =
+            system_.OpenLog(own, ScheduleLogMarkerBytes().size(),
+                            [](std::string_view head) { return ScheduleLogMayBeReplaced(head); });
         if (opening.result == platform::LogOpening::Result::Opened) {
             logFile_ = std::move(opening.file);
             log_.emplace(*logFile_, limits_.logCapBytes);
@@ -189,12 +192,14 @@ RunReport Run::refuse(const PlanRefusal& refusal, const std::string& planFolder)
 CommandEnd Run::command(const std::string& batchFile, const std::string& folder, bool wholeFile)
 {
     int error = 0;
-    const auto process = system_.StartBatchFile(batchFile, folder, {{"COPYCMD", kUnattendedCopyCommand}}, error);
+    const auto process =
+        system_.StartBatchFile(batchFile, folder, {{"COPYCMD", kUnattendedCopyCommand}}, error);
     if (!process)
         return {ScheduledRunEnd::NotStarted, static_cast<std::uint32_t>(error)};
 
     std::optional<std::chrono::steady_clock::time_point> exited;
-    RepeatWatch watch(limits_.repeatBytes, wholeFile ? showsAnXcopy : std::function<bool(std::string_view)>());
+    RepeatWatch watch(limits_.repeatBytes,
+                      wholeFile ? showsAnXcopy : std::function<bool(std::string_view)>());
     CommandEnd result;
     for (;;) {
         const auto now = system_.Steady();
@@ -202,7 +207,8 @@ CommandEnd Run::command(const std::string& batchFile, const std::string& folder,
             result.end = ScheduledRunEnd::TimeLimit;
             break;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limits_.timeLimit - (now - started_));
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(limits_.timeLimit - (now - started_));
         const platform::WatchedProcess::Output out =
             process->Read(static_cast<int>(std::min<long long>(left.count() + 1, 200)));
         if (out.kind == platform::WatchedProcess::Output::Kind::Closed)
@@ -272,10 +278,12 @@ EntryResult Run::entry(const Plan& plan, const PlanEntry& step, std::vector<Jour
     if (earlier != journal.end()) {
         CopyCheckInput before = in;
         before.writtenSince = earlier->since;
+        before.writtenUntil = system_.FileTimeNow();
         before.cut = true;
         const CopyCheck cut = CheckCopy(before, system_);
         if (!cut.unfinished.empty() && copyAgain(cut.unfinished) > 0)
-            log_->Closing(UnfinishedCopiesLine(step.line, cut.unfinished.size(), cut.unfinished.front().shown));
+            log_->Closing(
+                UnfinishedCopiesLine(step.line, cut.unfinished.size(), cut.unfinished.front().shown));
         journal.erase(earlier);
     }
     const std::int64_t since = system_.FileTimeNow();
@@ -319,6 +327,7 @@ EntryResult Run::entry(const Plan& plan, const PlanEntry& step, std::vector<Jour
     // What it left, judged by the files themselves; copies it left
     // unfinished are made to be copied again at once.
     in.writtenSince = since;
+    in.writtenUntil = system_.FileTimeNow();
     in.cut = end.end != ScheduledRunEnd::Exited;
     const CopyCheck check = CheckCopy(in, system_);
     copyAgain(check.unfinished);
@@ -336,8 +345,8 @@ EntryResult Run::entry(const Plan& plan, const PlanEntry& step, std::vector<Jour
             result.result = kScheduledRunFilesLeft;
         }
     } else if (check.outcome == CopyCheck::Outcome::FilesLeft && !check.unfinished.empty()) {
-        result.failure += "。" + FilesLeftText(check.left, check.example, check.unfinished.size(), check.foreign,
-                                               check.foreignExample, end.code);
+        result.failure += "。" + FilesLeftText(check.left, check.example, check.unfinished.size(),
+                                               check.foreign, check.foreignExample, end.code);
     }
 
     // Seen to its end: nothing of it is left for the next run to mend.
@@ -419,7 +428,8 @@ RunReport Run::Go()
     }
     private_ = *own;
     bool heldByAnother = false;
-    const std::unique_ptr<platform::HeldFile> lock = system_.Lock(inFolder(private_, id_ + ".lock"), heldByAnother);
+    const std::unique_ptr<platform::HeldFile> lock =
+        system_.Lock(inFolder(private_, id_ + ".lock"), heldByAnother);
     if (heldByAnother) {
         // The other run writes the log: nothing of it is touched.
         report_.end = ScheduledRunEnd::Refused;
@@ -531,7 +541,8 @@ RunLimits RunLimits::Scheduled()
     return limits;
 }
 
-RunReport RunScheduledPlan(const std::string& scriptPath, platform::RunSystem& system, const RunLimits& limits)
+RunReport RunScheduledPlan(const std::string& scriptPath, platform::RunSystem& system,
+                           const RunLimits& limits)
 {
     return Run(scriptPath, system, limits).Go();
 }

@@ -60,7 +60,7 @@ struct EntryResult {
     std::size_t line = 0;     // of the batch file, from 1
     std::string summaryLine;  // source  --->  destination
     std::uint32_t result = 0;
-    std::string failure;  // why it failed, in words; empty when it succeeded
+    std::string failure;        // why it failed, in words; empty when it succeeded
     bool judgedByFiles = true;  // false: by XCOPY's exit code alone
 };
 
@@ -68,10 +68,10 @@ struct RunReport {
     ScheduledRunEnd end = ScheduledRunEnd::NotStarted;
     std::uint32_t result = kScheduledRunNotStarted;  // what the program exits with
     std::size_t outputBytes = 0;                     // what came through the pipe
-    bool logWritten = false;           // the log beside the plan was opened and written
-    bool logComplete = false;          // every byte meant for the log reached it
-    bool entryByEntry = false;         // false: the plan ran as one file
-    std::vector<EntryResult> entries;  // entry by entry only
+    bool logWritten = false;                         // the log beside the plan was opened and written
+    bool logComplete = false;                        // every byte meant for the log reached it
+    bool entryByEntry = false;                       // false: the plan ran as one file
+    std::vector<EntryResult> entries;                // entry by entry only
     std::size_t failed = 0;
     bool notified = false;  // a notice was handed to the system
 };

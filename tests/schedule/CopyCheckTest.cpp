@@ -179,7 +179,8 @@ TEST_F(CopyCheckTest, ASingleFileAndAMissingSource)
     fs::create_directories(dir / "one");
     fs::copy_file(dir / "src/a.txt", dir / "one/copy.txt");
     fs::last_write_time(dir / "one/copy.txt", fs::last_write_time(dir / "src/a.txt"));
-    EXPECT_EQ(CheckCopy(input(kDaily, "src/a.txt", "one/copy.txt"), system).outcome, CopyCheck::Outcome::Complete);
+    EXPECT_EQ(CheckCopy(input(kDaily, "src/a.txt", "one/copy.txt"), system).outcome,
+              CopyCheck::Outcome::Complete);
 }
 
 TEST_F(CopyCheckTest, AFolderThatCannotBeListedIsNoCopy)
@@ -223,13 +224,17 @@ TEST_F(CopyCheckTest, UnfinishedCopiesAreTheRunsOwnOnly)
         bool cut;
         std::size_t unfinished;
         std::size_t foreign;
+        bool afterCheck = false;  // dated later than the check
     };
     const Case cases[] = {
         {"cut short tonight", "to", 3600s, true, false, 1, 0},
+        {"cut short tonight, its source also changed tonight", "to", 0s, true, false, 1, 0},
         {"the user's edit of the backup", "edited in the backup", 3600s, false, false, 0, 1},
         {"the whole size, the entry ended on its own", "top", 3600s, true, false, 0, 0},
         {"the whole size, the entry cut", "top", 3600s, true, true, 1, 0},
         {"the whole size, older than the entry", "top", 3600s, false, true, 0, 0},
+        // Dated after the check: no run wrote it.
+        {"another size, dated later than the check", "edited", 7200s, true, false, 0, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -240,6 +245,7 @@ TEST_F(CopyCheckTest, UnfinishedCopiesAreTheRunsOwnOnly)
         const std::int64_t copyTime = system.Facts((dir / "dst/a.txt").string())->modified;
         CopyCheckInput in = input(kDaily);
         in.writtenSince = copyTime + (c.sinceEntry ? -600 : 600) * 10000000LL;
+        in.writtenUntil = copyTime + (c.afterCheck ? -300 : 1200) * 10000000LL;
         in.cut = c.cut;
         const CopyCheck result = CheckCopy(in, system);
         EXPECT_EQ(result.unfinished.size(), c.unfinished);
@@ -263,7 +269,8 @@ TEST_F(CopyCheckTest, APatternTakesTheFilesItSurelyMatches)
     }
     CopyCheckInput in = input(with([](TCopyOptions& o) { o.CheckBox1 = true; }));
     in.source.pattern = "*.txt";
-    EXPECT_EQ(CheckCopy(in, system).outcome, CopyCheck::Outcome::Complete) << "without /S, the top folder only";
+    EXPECT_EQ(CheckCopy(in, system).outcome, CopyCheck::Outcome::Complete)
+        << "without /S, the top folder only";
     in.options.CheckBox7 = true;
     // With /S, in every subfolder too: sub\b.txt and sub\c.txt.
     EXPECT_EQ(CheckCopy(in, system).left, 2u);

@@ -56,7 +56,12 @@ TEST(ReadPlan, EntryByEntryWhereNothingElseRuns)
         {"a hand-written XCOPY", "xcopy a b /s\r\n", {}, false, 1, false},
         {"an ECHO into a file", kEntry + "\r\necho done > log.txt\r\n", {1}, false, 2, false},
         {"nothing at all", "", {}, false, 0, true},
-        {"only lines that change nothing", "@echo off\r\nREM nothing yet\r\n\r\nPAUSE\r\n", {}, false, 0, true},
+        {"only lines that change nothing",
+         "@echo off\r\nREM nothing yet\r\n\r\nPAUSE\r\n",
+         {},
+         false,
+         0,
+         true},
         {"bytes that are no code page 932", kEntry + "\r\n" + kBroken + "\r\n", {1}, false, 2, false},
     };
     for (const Case& c : cases) {

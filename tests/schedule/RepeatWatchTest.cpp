@@ -45,7 +45,8 @@ TEST(RepeatWatch, ALoopIsStoppedAndProgressNever)
         {"a question asked again on lines of its own", [&] { return times(question + "\r\n", 2000); }, true},
         // Pieces of a line with no end start wherever the last one ended.
         {"a question asked again without a line break", [&] { return times(question, 8000); }, true},
-        {"a question of 45 bytes, no line break", [] { return times(std::string(44, 'q') + "?", 8000); }, true},
+        {"a question of 45 bytes, no line break", [] { return times(std::string(44, 'q') + "?", 8000); },
+         true},
         {"two lines over and over", [] { return times("?\r\nYes/No\r\n", 5000); }, true},
         {"blank lines only", [] { return std::string(60000, '\n'); }, true},
         {"the loop after real progress", [] { return names(200) + times("?\r\n", 20000); }, true},
@@ -54,8 +55,8 @@ TEST(RepeatWatch, ALoopIsStoppedAndProgressNever)
         {"one source to three destinations", [] { return names(2000) + names(2000) + names(2000); }, false},
         // The second copy, then a question: the names print once more, and
         // the question that follows them is still a loop.
-        {"a question after a second copy", [&] { return names(3000) + names(3000) + times(question + "\r\n", 3000); },
-         true},
+        {"a question after a second copy",
+         [&] { return names(3000) + names(3000) + times(question + "\r\n", 3000); }, true},
         {"the same stretch, under the limit, between new lines",
          [] {
              std::string out;

@@ -74,12 +74,20 @@ TEST(MatchesPattern, OnlyWhatXcopySurelyTakes)
         bool matches;
     };
     const Case cases[] = {
-        {"a.txt", "*.txt", true},    {"A.TXT", "*.txt", true},      {"a.txt.bak", "*.txt", false},
-        {".txt", "*.txt", true},     {"report1.xls", "report?.xls", true},
+        {"a.txt", "*.txt", true},
+        {"A.TXT", "*.txt", true},
+        {"a.txt.bak", "*.txt", false},
+        {".txt", "*.txt", true},
+        {"report1.xls", "report?.xls", true},
         {"report.xls", "report?.xls", false},  // Windows may take it; a file it may leave is not demanded
-        {"report12.xls", "report?.xls", false}, {"anything", "*", true},  {"a.b.c", "*.*", true},
-        {"abc", "a*c", true},        {"ac", "a*c", true},           {"ab", "a*c", false},
-        {"日記.txt", "*.txt", true}, {"aXbXc", "a*b*c", true},
+        {"report12.xls", "report?.xls", false},
+        {"anything", "*", true},
+        {"a.b.c", "*.*", true},
+        {"abc", "a*c", true},
+        {"ac", "a*c", true},
+        {"ab", "a*c", false},
+        {"日記.txt", "*.txt", true},
+        {"aXbXc", "a*b*c", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;

@@ -27,53 +27,12 @@
 #include <string>
 #include <thread>
 
+#include "schedule/RunFixtures.h"
+
 using namespace horumina;
+using namespace runfixture;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-namespace {
-
-// The log's own lines are in code page 932, as XCOPY's.
-std::string sjis(std::string_view utf8)
-{
-    return platform::EncodeCp932(utf8).bytes;
-}
-
-class ScheduledRunTest : public testsupport::FreshFolderTest {
-protected:
-    ScheduledRunTest() : system((dir / "own").string()) { fs::create_directories(dir / "own"); }
-
-    std::string plan(const std::string& body)
-    {
-        const std::string path = (dir / "plan.bat").string();
-        testsupport::WriteFile(path, body);
-        return path;
-    }
-
-    std::string log() const { return testsupport::FileBytes((dir / "plan.log").string()); }
-
-    RunReport run(const std::string& path, RunLimits limits)
-    {
-        const auto started = std::chrono::steady_clock::now();
-        RunReport report = RunScheduledPlan(path, system, limits);
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        return report;
-    }
-
-    static RunLimits small()
-    {
-        RunLimits limits;
-        limits.logCapBytes = 256 << 10;
-        limits.timeLimit = 20s;
-        limits.afterExit = 300ms;
-        return limits;
-    }
-
-    double seconds = 0;
-    testsupport::StandInRunSystem system;
-};
-
-}  // namespace
 
 TEST_F(ScheduledRunTest, KeepsTheOutputAndEndsWithTheExitCode)
 {
@@ -86,7 +45,7 @@ TEST_F(ScheduledRunTest, KeepsTheOutputAndEndsWithTheExitCode)
     EXPECT_NE(text.find(sjis("終了コード 3")), std::string::npos)
         << "the last line, in code page 932: " << text;
     // The next run replaces it.
-    run(plan("echo again\n"), small());
+    run(plan("printf 'again\\n'\n"), small());
     EXPECT_EQ(log().find("copied one"), std::string::npos);
 }
 
@@ -220,69 +179,6 @@ TEST_F(ScheduledRunTest, APlanThatMayNotRunIsNotRun)
     EXPECT_FALSE(fs::exists(witness));
 }
 
-// Plans the window writes run entry by entry. XCOPY here is a stand-in on
-// PATH (sh reads each one-line batch file): it copies as /S does, keeping
-// times, and says what it copied; a source whose name holds "ask" asks
-// forever, one holding "quiet" copies nothing and still ends with 0 (as
-// XCOPY does with /C when every copy fails), and one that is missing ends
-// with 4.
-class EntryRunTest : public ScheduledRunTest {
-protected:
-    void SetUp() override
-    {
-        const fs::path bin = dir / "bin";
-        fs::create_directories(bin);
-        testsupport::WriteFile((bin / "XCOPY").string(), R"(#!/bin/sh
-src=$1 dst=$2
-echo "COPYCMD=[$COPYCMD]"
-case $src in *ask*) while :; do echo "Overwrite $dst/a.txt (Yes/No/All)?"; done ;; esac
-[ -e "$src" ] || { echo "File not found - $src"; exit 4; }
-case $src in *quiet*) echo "0 File(s) copied"; exit 0 ;; esac
-mkdir -p "$dst" && cp -rp "$src"/. "$dst"/ || exit 5
-(cd "$src" && find . -type f | sort)
-echo "$(find "$src" -type f | wc -l) File(s) copied"
-)");
-        fs::permissions(bin / "XCOPY", fs::perms::owner_all);
-        const char* path = std::getenv("PATH");
-        savedPath_ = path ? path : "";
-        ::setenv("PATH", (bin.string() + ":" + savedPath_).c_str(), 1);
-    }
-    void TearDown() override { ::setenv("PATH", savedPath_.c_str(), 1); }
-
-    // A plan as the window writes it: one XCOPY line per pair, CR LF.
-    std::string windowPlan(const std::vector<std::pair<std::string, std::string>>& pairs,
-                           const std::string& switches = " /D /C /S /I")
-    {
-        std::string text;
-        for (const auto& [from, to] : pairs)
-            text += "XCOPY \"" + from + "\" \"" + to + "\"" + switches + "\r\n";
-        return plan(text);
-    }
-
-    std::string folderWith(const std::string& name, int files, const std::string& fileName = "")
-    {
-        const fs::path folder = dir / name;
-        for (int i = 0; i < files; ++i) {
-            const fs::path file = folder / ("d" + std::to_string(i / 50)) /
-                                  (fileName.empty() ? "file-" + std::to_string(i) + ".txt" : fileName);
-            fs::create_directories(file.parent_path());
-            testsupport::WriteFile(file.string(), "content " + std::to_string(i));
-        }
-        fs::create_directories(folder);
-        return folder.string();
-    }
-
-    RunReport runEntries(const std::string& path, RunLimits limits = small())
-    {
-        return RunScheduledPlan(path, system, limits);
-    }
-
-    std::vector<platform::RunNotice>& notices = system.notices;
-
-private:
-    std::string savedPath_;
-};
-
 TEST_F(EntryRunTest, WorkingBackupsRunToTheirEnd)
 {
     // Each of these prints far more than the repeat limit of lines that an
@@ -406,8 +302,7 @@ TEST_F(EntryRunTest, EveryEntrysFailureIsToldAndTheWorstIsTheResult)
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0].title, "ホルミナ");
         EXPECT_NE(notices[0].text.find("plan.bat"), std::string::npos) << notices[0].text;
-        EXPECT_NE(notices[0].text.find("件が失敗しました"), std::string::npos)
-            << notices[0].text;
+        EXPECT_NE(notices[0].text.find("件が失敗しました"), std::string::npos) << notices[0].text;
         // What the 予約 dialog shows beside the last result.
         EXPECT_EQ(LastRunTotals((dir / "plan.bat").string()),
                   std::to_string(c.pairs.size()) + " 件中 " + std::to_string(c.failed) + " 件が失敗しました");
@@ -415,7 +310,7 @@ TEST_F(EntryRunTest, EveryEntrysFailureIsToldAndTheWorstIsTheResult)
     runEntries(windowPlan({{src, root + "/c7"}}));
     EXPECT_EQ(LastRunTotals((dir / "plan.bat").string()), "1 件すべて成功しました");
     // A plan run as one file has no totals; nor has a line of its output that mimics them.
-    run(plan("echo 'ホルミナ: 1 件すべて成功しました'\n"), small());
+    run(plan("printf 'ホルミナ: 1 件すべて成功しました\\r\\n'\n"), small());
     EXPECT_EQ(LastRunTotals((dir / "plan.bat").string()), std::nullopt);
 }
 

@@ -41,6 +41,10 @@ std::unique_ptr<WatchedProcess> StandInRunSystem::StartBatchFile(
 {
     if (beforeStart)
         beforeStart(batchFile);
+    if (startFails) {
+        error = startFails;
+        return nullptr;
+    }
 #ifdef _WIN32
     return SystemRunSystem::StartBatchFile(batchFile, folder, environment, error);
 #else
@@ -58,6 +62,11 @@ bool StandInRunSystem::HasTaskScheduler()
     return taskScheduler;
 }
 
+std::vector<std::string> StandInRunSystem::ProgramFiles()
+{
+    return programFiles;
+}
+
 std::chrono::steady_clock::time_point StandInRunSystem::Steady()
 {
     return SystemRunSystem::Steady() + later;
@@ -65,7 +74,8 @@ std::chrono::steady_clock::time_point StandInRunSystem::Steady()
 
 std::int64_t StandInRunSystem::FileTimeNow()
 {
-    return SystemRunSystem::FileTimeNow() + std::chrono::duration_cast<std::chrono::microseconds>(later).count() * 10;
+    return SystemRunSystem::FileTimeNow() +
+           std::chrono::duration_cast<std::chrono::microseconds>(later).count() * 10;
 }
 
 void StandInRunSystem::Notify(const RunNotice& notice)

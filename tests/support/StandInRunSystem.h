@@ -37,15 +37,22 @@ public:
     bool logFails = false;
     // A folder that cannot be listed (as one that refuses the user).
     std::string unlistable;
+    // Where the program a task starts lies, with what it loads: the build's
+    // folder lies wherever the build does, so a suite names one of its own.
+    std::vector<std::string> programFiles;
+    // Fails every start of cmd with this system error (0: none).
+    int startFails = 0;
 
-    horumina::platform::LogOpening OpenLog(const std::string& path, std::size_t headBytes,
-                                           const std::function<bool(std::string_view head)>& mayReplace) override;
+    horumina::platform::LogOpening OpenLog(
+        const std::string& path, std::size_t headBytes,
+        const std::function<bool(std::string_view head)>& mayReplace) override;
     bool List(const std::string& folder, std::vector<horumina::platform::FolderEntry>& entries) override;
     std::optional<std::string> PrivateFolder(int& error) override;
     std::unique_ptr<horumina::platform::WatchedProcess> StartBatchFile(
         const std::string& batchFile, const std::string& folder,
         const std::vector<std::pair<std::string, std::string>>& environment, int& error) override;
     bool HasTaskScheduler() override;
+    std::vector<std::string> ProgramFiles() override;
     std::chrono::steady_clock::time_point Steady() override;
     std::int64_t FileTimeNow() override;
     void Notify(const horumina::platform::RunNotice& notice) override;

@@ -80,34 +80,35 @@ inline std::string UserProgramFolder()
         to += L"\\horumina-suite-" + std::to_wstring(GetCurrentProcessId());
         CreateDirectoryW(to.c_str(), nullptr);
         // What a program loads: the DLLs beside it and the plugins' folders.
-        const std::function<void(const std::wstring&, const std::wstring&)> copy = [&](const std::wstring& source,
-                                                                                         const std::wstring& target) {
-            WIN32_FIND_DATAW found{};
-            const HANDLE search = FindFirstFileW((source + L"\\*").c_str(), &found);
-            if (search == INVALID_HANDLE_VALUE)
-                return;
-            do {
-                const std::wstring name = found.cFileName;
-                if (name == L"." || name == L"..")
-                    continue;
-                const std::wstring lower = [&] {
-                    std::wstring l = name;
-                    for (wchar_t& c : l)
-                        c = static_cast<wchar_t>(towlower(c));
-                    return l;
-                }();
-                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                    if (source == from && lower != L"platforms" && lower != L"styles" && lower != L"imageformats")
+        const std::function<void(const std::wstring&, const std::wstring&)> copy =
+            [&](const std::wstring& source, const std::wstring& target) {
+                WIN32_FIND_DATAW found{};
+                const HANDLE search = FindFirstFileW((source + L"\\*").c_str(), &found);
+                if (search == INVALID_HANDLE_VALUE)
+                    return;
+                do {
+                    const std::wstring name = found.cFileName;
+                    if (name == L"." || name == L"..")
                         continue;
-                    CreateDirectoryW((target + L"\\" + name).c_str(), nullptr);
-                    copy(source + L"\\" + name, target + L"\\" + name);
-                } else if (lower.ends_with(L".dll") || lower == L"horumina.exe" ||
-                           lower == L"horumina_scheduled_run_host.exe") {
-                    CopyFileW((source + L"\\" + name).c_str(), (target + L"\\" + name).c_str(), FALSE);
-                }
-            } while (FindNextFileW(search, &found));
-            FindClose(search);
-        };
+                    const std::wstring lower = [&] {
+                        std::wstring l = name;
+                        for (wchar_t& c : l)
+                            c = static_cast<wchar_t>(towlower(c));
+                        return l;
+                    }();
+                    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                        if (source == from && lower != L"platforms" && lower != L"styles" &&
+                            lower != L"imageformats")
+                            continue;
+                        CreateDirectoryW((target + L"\\" + name).c_str(), nullptr);
+                        copy(source + L"\\" + name, target + L"\\" + name);
+                    } else if (lower.ends_with(L".dll") || lower == L"horumina.exe" ||
+                               lower == L"horumina_scheduled_run_host.exe") {
+                        CopyFileW((source + L"\\" + name).c_str(), (target + L"\\" + name).c_str(), FALSE);
+                    }
+                } while (FindNextFileW(search, &found));
+                FindClose(search);
+            };
         copy(from, to);
         return Utf8(to);
     }();

@@ -74,7 +74,8 @@ HeldRead ReadAndHold(const std::string& path, std::size_t limit)
             held.status = ReadResult::Status::Folder;
         return held;
     }
-    ReadResult read = ReadUpTo(limit, [fd](char* into, std::size_t most) { return readSome(fd, into, most); });
+    ReadResult read =
+        ReadUpTo(limit, [fd](char* into, std::size_t most) { return readSome(fd, into, most); });
     held.status = read.status;
     if (held.status == ReadResult::Status::Ok) {
         held.bytes = std::move(read.bytes);

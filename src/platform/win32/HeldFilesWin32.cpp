@@ -60,8 +60,8 @@ HeldRead ReadAndHold(const std::string& path, std::size_t limit)
     const std::wstring file = osPath(path);
     // Read access only, others may read too: cmd opens the plan again for
     // every command it runs. Nobody may write, rename or delete it meanwhile.
-    const HANDLE handle =
-        CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         held.error = static_cast<int>(GetLastError());
         const DWORD attributes = GetFileAttributesW(file.c_str());
@@ -90,8 +90,9 @@ LogOpening OpenLogFile(const std::string& path, std::size_t headBytes,
     for (int attempt = 0; attempt < 2; ++attempt) {
         // The link itself, never what it leads to: FILE_FLAG_OPEN_REPARSE_POINT.
         // Others may read the log while it grows, and nobody may write to it.
-        HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        HANDLE handle =
+            CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
             handle = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -166,8 +167,9 @@ bool WriteNewFile(const std::string& path, std::string_view bytes, int& error)
 {
     const std::wstring file = osPath(path);
     // CREATE_NEW: a name that is taken (by anyone, by a link) is never written through.
-    const HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE handle =
+        CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         error = static_cast<int>(GetLastError());
         return false;
@@ -194,8 +196,9 @@ std::unique_ptr<HeldFile> LockExclusively(const std::string& path, bool& heldByA
     error = 0;
     // No sharing at all: a second process cannot open it while this one
     // lives, and the system closes the handle when the process ends.
-    const HANDLE handle = CreateFileW(osPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE handle =
+        CreateFileW(osPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         error = static_cast<int>(GetLastError());
         heldByAnother = error == ERROR_SHARING_VIOLATION;

@@ -15,7 +15,8 @@ std::int64_t FileTimeNow()
 {
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
-    return static_cast<std::int64_t>((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime);
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) |
+                                     now.dwLowDateTime);
 }
 
 }  // namespace horumina::platform

@@ -31,8 +31,7 @@ std::optional<std::string> PrivateRunFolder(int& error)
         return std::nullopt;
     }
     // Protected ("P"): nothing of the folder above is inherited.
-    const std::wstring sddl =
-        L"D:P(A;OICI;FA;;;" + Widen(user) + L")(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
+    const std::wstring sddl = L"D:P(A;OICI;FA;;;" + Widen(user) + L")(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor,
                                                               nullptr)) {

@@ -26,8 +26,8 @@
 // Writing extended attributes or plain attributes (read-only, times) is no
 // refusal: neither changes what a file holds.
 
-#include "platform/WriteAccess.h"
 #include "platform/Folders.h"
+#include "platform/WriteAccess.h"
 #include "platform/win32/OsPath.h"
 #include "platform/win32/WriteAccessDecision.h"
 
