@@ -34,7 +34,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
 
 }  // namespace
 
-TForm4::TForm4() : TForm(QStringLiteral("予約 - 自動で実行する"), QSize(480, 458))
+TForm4::TForm4() : TForm(QStringLiteral("予約 - 自動で実行する"), QSize(480, 494))
 {
     setObjectName(QStringLiteral("Form4"));
 
@@ -83,13 +83,14 @@ TForm4::TForm4() : TForm(QStringLiteral("予約 - 自動で実行する"), QSize
     ProgramEdit->setAccessibleName(QStringLiteral("タスクが実行するプログラム"));
     ProgramNoteLabel = label(GroupBox2, "ProgramNoteLabel", QString(), 12, 140, 436, 46);
 
-    Button4 = MakeButton(this, "Button4", QStringLiteral("前回のログを開く(&L)"), 12, 422, 140, 25);
-    Button1 = MakeButton(this, "Button1", QStringLiteral("登録(&R)"), 236, 422, 72, 25);
-    Button2 = MakeButton(this, "Button2", QStringLiteral("解除(&U)"), 316, 422, 72, 25);
-    Button3 = MakeButton(this, "Button3", QStringLiteral("閉じる(&C)"), 396, 422, 72, 25);
+    PlanNoteLabel = label(this, "PlanNoteLabel", QString(), 12, 416, 456, 34);
+    Button4 = MakeButton(this, "Button4", QStringLiteral("前回のログを開く(&L)"), 12, 458, 140, 25);
+    Button1 = MakeButton(this, "Button1", QStringLiteral("登録(&R)"), 236, 458, 72, 25);
+    Button2 = MakeButton(this, "Button2", QStringLiteral("解除(&U)"), 316, 458, 72, 25);
+    Button3 = MakeButton(this, "Button3", QStringLiteral("閉じる(&C)"), 396, 458, 72, 25);
     // clang-format on
     // Long texts take two or three lines rather than run past the window.
-    for (QLabel* wrapped : {LastResultLabel, ProgramNoteLabel}) {
+    for (QLabel* wrapped : {LastResultLabel, ProgramNoteLabel, PlanNoteLabel}) {
         wrapped->setWordWrap(true);
         wrapped->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
@@ -129,6 +130,11 @@ void TForm4::Open(std::shared_ptr<horumina::TTaskScheduler> scheduler, const std
     scheduler_ = std::move(scheduler);
     scriptPath_ = scriptPath;
     Edit1->setText(qt(scriptPath_));
+    // Before 登録: a plan that must run as one file has one verdict only.
+    const std::optional<horumina::Plan> plan = horumina::ReadSavedPlan(scriptPath_);
+    PlanNoteLabel->setText(plan && !plan->entryByEntry && !plan->Empty()
+                               ? qt(horumina::WholeFilePlanNote(plan->firstOtherLine))
+                               : QString());
     task_.reset();
     hasLog_ = false;
     lastTotals_.reset();

@@ -65,6 +65,7 @@ public:
     QLabel* Label9;            // what a scheduled run does where XCOPY would ask
     QLineEdit* ProgramEdit;    // the program the task starts
     QLabel* ProgramNoteLabel;  // what a task that starts another program means
+    QLabel* PlanNoteLabel;     // a plan that runs as one file: only its last command's result is known
     QPushButton* Button4;
     QPushButton* Button1;
     QPushButton* Button2;

@@ -1,7 +1,9 @@
 #pragma once
-// How a task starts the program, and how long its run may last: what the
-// task's XML says and what the run itself keeps to, in one place.
+// How a task starts the program, how long its run may last and what it
+// ends with: what the task's XML says, what the run keeps to and what the
+// dialog reads back, in one place.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -16,6 +18,14 @@ inline constexpr std::string_view kScheduledRunSwitch = "--scheduled-run";
 // in its log why it stopped.
 inline constexpr std::string_view kTaskTimeLimit = "PT6H";
 inline constexpr int kRunTimeLimitSeconds = 6 * 3600 - 5 * 60;
+
+// The task's last result where the program decides it; otherwise the exit
+// code of cmd (a plan run as one file) or of the worst entry (0 and 1 are
+// success, XCOPY's 2, 4 and 5 are failures).
+inline constexpr std::uint32_t kScheduledRunLogIncomplete = 0xFC;  // the log could not be written whole
+inline constexpr std::uint32_t kScheduledRunFilesLeft = 0xFD;      // an entry left files uncopied
+inline constexpr std::uint32_t kScheduledRunStopped = 0xFE;     // stopped: repeating, or past the time limit
+inline constexpr std::uint32_t kScheduledRunNotStarted = 0xFF;  // refused, or cmd could not start
 
 // The program's run mode: when its arguments are the run switch and one
 // path, runs that plan unattended (with the system's own RunSystem) and

@@ -4,6 +4,7 @@
 #include "schedule/ScheduleTexts.h"
 
 #include "errors/Figures.h"
+#include "schedule/RunMode.h"
 
 namespace horumina {
 
@@ -54,12 +55,12 @@ std::string LastResultText(std::optional<std::uint32_t> code)
     case 4: return "ドライブやフォルダが見つからないなど、始められませんでした";
     case 5: return "書き込みに失敗しました";
     // The program's own ends of a run; its log says more.
-    case 252: return "ログを最後まで書けませんでした (ディスクがいっぱいなど)";
-    case 253: return "コピーされなかったファイルがあります (ログを見てください)";
-    case 254:
+    case kScheduledRunLogIncomplete: return "ログを最後まで書けませんでした (ディスクがいっぱいなど)";
+    case kScheduledRunFilesLeft: return "コピーされなかったファイルがあります (ログを見てください)";
+    case kScheduledRunStopped:
         return "ホルミナが実行を止めました (同じ出力を繰り返した、答えを待つ質問が出た、"
                "または時間を過ぎたため。理由はログにあります)";
-    case 255:
+    case kScheduledRunNotStarted:
         return "実行は始まりませんでした (予約できない状態だったか、始められなかったため。"
                "理由はログにあります)";
     // The task scheduler's own values where a run has no exit code yet, or
@@ -87,7 +88,7 @@ std::string LastResultText(std::optional<std::uint32_t> code, const std::optiona
     std::string text = LastResultText(code);
     // Only a run of the program's own leaves totals, and it ends with a
     // code of one byte.
-    if (code && *code <= 0xFF && totals)
+    if (code && *code <= kScheduledRunNotStarted && totals)
         text += " (" + *totals + ")";
     return text;
 }
@@ -145,6 +146,13 @@ std::string TaskProgramNoteText(TaskProgramNote note, bool scheduleShown)
                press;
     }
     return {};
+}
+
+std::string WholeFilePlanNote(std::size_t line)
+{
+    return "このバッチファイルには、ホルミナが書かない行 (" + std::to_string(line) +
+           " 行目など) があるため、ひとつのファイルとして実行します。項目ごとの成否は分からず、"
+           "分かるのは最後のコマンドの結果だけです";
 }
 
 std::string ScheduleUnavailableHint()

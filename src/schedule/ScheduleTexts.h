@@ -125,6 +125,11 @@ std::string TaskProgramText(bool registered, const std::optional<std::string>& p
 enum class TaskProgramNote { None, Other, Gone };
 std::string TaskProgramNoteText(TaskProgramNote note, bool scheduleShown);
 
+// What the dialog says before 登録 of a plan that runs as one file (a line
+// of it, `line` from 1, is none of the window's and changes something):
+// only its last command's result will be known.
+std::string WholeFilePlanNote(std::size_t line);
+
 // The tooltip of 予約 where the system has no task scheduler.
 std::string ScheduleUnavailableHint();
 

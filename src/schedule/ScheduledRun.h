@@ -18,6 +18,7 @@
 // details are in the log.
 
 #include "platform/RunSystem.h"
+#include "schedule/RunMode.h"
 #include "schedule/RunTexts.h"
 
 #include <chrono>
@@ -28,14 +29,6 @@
 #include <vector>
 
 namespace horumina {
-
-// The task's last result where the program decides it; otherwise the exit
-// code of cmd (a plan run as one file) or of the worst entry (0 and 1 are
-// success, XCOPY's 2, 4 and 5 are failures).
-inline constexpr std::uint32_t kScheduledRunLogIncomplete = 0xFC;  // the log could not be written whole
-inline constexpr std::uint32_t kScheduledRunFilesLeft = 0xFD;      // an entry left files uncopied
-inline constexpr std::uint32_t kScheduledRunStopped = 0xFE;     // stopped: repeating, or past the time limit
-inline constexpr std::uint32_t kScheduledRunNotStarted = 0xFF;  // refused, or cmd could not start
 
 // What XCOPY is told in every unattended run: overwrite without asking.
 inline constexpr const char* kUnattendedCopyCommand = "/Y";

@@ -350,6 +350,41 @@ TEST_F(ScheduleTest, AnOpenedPlanIsScheduledUnderItsOwnName)
     press(Form4->Button3);
 }
 
+// Before 登録, a plan that must run as one file says that only its last
+// command's result will be known; the window's plans, with lines that change
+// nothing, say nothing of the kind.
+TEST_F(ScheduleTest, APlanThatRunsAsOneFileSaysSoBeforeRegister)
+{
+    struct Row {
+        const char* what;
+        const char* text;
+        QString note;
+    };
+    const std::string entry = "XCOPY \"C:\\data\" \"D:\\backup\" /D /C /S /I\r\n";
+    const Row rows[] = {
+        {"the window's own plan", "", QString()},
+        {"a remark and echo off", "@echo off\r\nREM nightly\r\n", QString()},
+        {"a command of the user's", "@echo off\r\nset X=1\r\n",
+         QString::fromStdString(horumina::WholeFilePlanNote(2))},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string file = testsupport::Join(desktop, "plan.bat");
+        testsupport::WriteFile(file, row.text + entry);
+        Form1->OpenArguments({q(file)});
+        for (int i = 0; i < 5; ++i)
+            QTest::qWait(10);
+        BoxCloser closer;
+        ASSERT_TRUE(openDialog()) << (closer.texts().empty() ? std::string()
+                                                             : closer.texts()[0].toStdString());
+        EXPECT_EQ(Form4->PlanNoteLabel->text(), row.note);
+        EXPECT_LE(Form4->PlanNoteLabel->heightForWidth(Form4->PlanNoteLabel->width()),
+                  Form4->PlanNoteLabel->height());
+        press(Form4->Button3);
+    }
+    EXPECT_NE(horumina::WholeFilePlanNote(2).find("最後のコマンドの結果だけ"), std::string::npos);
+}
+
 TEST_F(ScheduleTest, TheDialogShowsTheFileTheChoicesAndTheState)
 {
     savePlan();

@@ -15,7 +15,9 @@
 #include <aclapi.h>
 #include <sddl.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace testsupport {
@@ -141,8 +143,11 @@ inline std::string PrivateLogOf(const std::string& scriptPath)
     return log;
 }
 
-inline ActionRun RunScheduledAction(const std::string& scriptPath, const std::string& programPath,
-                                    DWORD limitMs = 60000)
+// Started as RunScheduledAction starts it; `cutOff`, asked every few
+// milliseconds while it runs, ends the program and all it started at once
+// when it says so (as a shutdown or the task scheduler's own limit does).
+inline ActionRun RunScheduledActionUntil(const std::string& scriptPath, const std::string& programPath,
+                                         const std::function<bool()>& cutOff, DWORD limitMs = 180000)
 {
     ActionRun run;
     horumina::TaskXmlInput input;
@@ -176,15 +181,37 @@ inline ActionRun RunScheduledAction(const std::string& scriptPath, const std::st
     }
     AssignProcessToJobObject(job, process.hProcess);
     ResumeThread(process.hThread);
-    run.finished = WaitForSingleObject(process.hProcess, limitMs) == WAIT_OBJECT_0;
+    for (;;) {
+        run.finished = WaitForSingleObject(process.hProcess, 5) == WAIT_OBJECT_0;
+        if (run.finished || GetTickCount64() - started >= limitMs || (cutOff && cutOff()))
+            break;
+    }
     run.seconds = static_cast<double>(GetTickCount64() - started) / 1000.0;
-    if (!run.finished)
+    if (!run.finished) {
         TerminateJobObject(job, 1);
+        WaitForSingleObject(process.hProcess, 10000);
+    }
     GetExitCodeProcess(process.hProcess, &run.exitCode);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     CloseHandle(job);
     return run;
+}
+
+inline ActionRun RunScheduledAction(const std::string& scriptPath, const std::string& programPath,
+                                    DWORD limitMs = 60000)
+{
+    return RunScheduledActionUntil(scriptPath, programPath, nullptr, limitMs);
+}
+
+// A file's size; none where there is no file.
+inline std::optional<std::uint64_t> FileSize(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 }  // namespace testsupport
