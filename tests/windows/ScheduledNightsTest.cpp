@@ -147,9 +147,13 @@ protected:
         return n;
     }
 
-    static bool Same(const std::string& a, const std::string& b)
+    // The copy at `b` holds the tree at `a`; the first difference where it does not.
+    static ::testing::AssertionResult Same(const std::string& a, const std::string& b)
     {
-        return roundtrip::CompareTrees(TreeAt(a), TreeAt(b)).empty();
+        const std::vector<std::string> differences = roundtrip::CompareTrees(TreeAt(a), TreeAt(b));
+        if (differences.empty())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << differences.size() << " differences, first " << differences.front();
     }
 };
 
@@ -177,37 +181,43 @@ TEST_F(ScheduledNights, EveryNightsVerdictIsTrue)
          }},
         {"2: a night cut off in the middle of a large file, then a whole night",
          [&] {
-             MakeFolders({At("large")});
+             MakeFolders({At("large"), At("plans2"), At("copy2")});
              const std::string big = At("large\\big.bin");
+             // 96 MiB that end in a mark of their own: a copy cut short, or
+             // made whole in size at once and filled in as it goes, lacks it.
+             const std::string end = "THE END OF FILE!";
              {
-                 // 192 MiB of zeros: long enough to be caught in its copy.
-                 const HANDLE file =
-                     CreateFileW(Wide(big).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-                 LARGE_INTEGER size{};
-                 size.QuadPart = 192LL << 20;
-                 SetFilePointerEx(file, size, nullptr, FILE_BEGIN);
-                 SetEndOfFile(file);
+                 std::string chunk(1 << 20, '\0');
+                 for (std::size_t i = 0; i < chunk.size(); ++i)
+                     chunk[i] = static_cast<char>('a' + i % 26);
+                 const HANDLE file = CreateFileW(Wide(big).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+                 DWORD wrote = 0;
+                 for (int i = 0; i < 96; ++i)
+                     WriteFile(file, chunk.data(), static_cast<DWORD>(chunk.size() - (i == 95 ? end.size() : 0)), &wrote,
+                               nullptr);
+                 WriteFile(file, end.data(), static_cast<DWORD>(end.size()), &wrote, nullptr);
                  CloseHandle(file);
              }
              Age(big, 24);
-             const std::string plan = save(At("large"), "plan", entry(big, At("copy2")));
+             const auto tail = [&](const std::string& path) {
+                 const std::string bytes = FileBytes(path);
+                 return bytes.size() >= end.size() ? bytes.substr(bytes.size() - end.size()) : bytes;
+             };
+             const std::string plan = save(At("plans2"), "plan", entry(big, At("copy2")));
              // Cut off from outside, as a shutdown does: the job ends the
              // program, cmd and XCOPY together once the copy has begun.
-             ActionRun cut = RunScheduledActionUntil(plan, Program(), [&] {
-                 const std::optional<std::uint64_t> size = FileSize(At("copy2\\big.bin"));
-                 return size && *size > 0 && *size < (192ULL << 20);
-             });
-             const std::optional<std::uint64_t> left = FileSize(At("copy2\\big.bin"));
-             ASSERT_TRUE(left && *left < (192ULL << 20)) << "the copy was not caught half way";
+             RunScheduledActionUntil(plan, Program(), [&] { return FileSize(At("copy2\\big.bin")).has_value(); });
+             ASSERT_NE(tail(At("copy2\\big.bin")), end) << "the copy was not caught half way";
              const Night whole = night(plan);
              EXPECT_EQ(whole.result, 0u) << whole.log;
-             EXPECT_EQ(FileSize(At("copy2\\big.bin")), std::optional<std::uint64_t>(192ULL << 20))
-                 << whole.log;
+             EXPECT_EQ(FileSize(At("copy2\\big.bin")), FileSize(big));
+             EXPECT_EQ(tail(At("copy2\\big.bin")), end) << whole.log;
          }},
         {"2: a copy in the backup changed by the user is reported, never replaced",
          [&] {
              const std::string src = tree(At("src3"), 1, 3);
-             const std::string plan = save(At("src3"), "plan", entry(src, At("copy3")));
+             MakeFolders({At("plans3")});
+             const std::string plan = save(At("plans3"), "plan", entry(src, At("copy3")));
              EXPECT_EQ(night(plan).result, 0u);
              const std::string mine = At("copy3\\folder-0\\a-file-with-a-name-of-some-length-1.txt");
              WriteFile(mine, "my own notes");
@@ -221,7 +231,8 @@ TEST_F(ScheduledNights, EveryNightsVerdictIsTrue)
         {"3: a log left empty by a full disk",
          [&] {
              const std::string src = tree(At("src4"), 1, 3);
-             const std::string plan = save(At("src4"), "plan", entry(src, At("copy4")));
+             MakeFolders({At("plans4")});
+             const std::string plan = save(At("plans4"), "plan", entry(src, At("copy4")));
              WriteFile(horumina::ScheduleLogPath(plan), "");
              const Night done = night(plan);
              EXPECT_EQ(done.result, 0u) << done.log;
@@ -243,8 +254,9 @@ TEST_F(ScheduledNights, EveryNightsVerdictIsTrue)
              const std::string src = tree(At("src6"), 1, 3);
              // One file copied to a folder that is not there tonight: XCOPY
              // asks whether it names a file or a folder.
+             MakeFolders({At("plans6")});
              const std::string plan =
-                 save(At("src6"), "plan",
+                 save(At("plans6"), "plan",
                       entry(src + "\\folder-0\\a-file-with-a-name-of-some-length-0.txt", At("gone6\\folder"),
                             [] {
                                 horumina::TCopyOptions o = horumina::TCopyOptions::AtStart();
@@ -260,8 +272,9 @@ TEST_F(ScheduledNights, EveryNightsVerdictIsTrue)
         {"6: a remark in the window's plan keeps each entry's verdict",
          [&] {
              const std::string src = tree(At("src7"), 1, 2);
+             MakeFolders({At("plans7")});
              const std::string plan =
-                 save(At("src7"), "plan",
+                 save(At("plans7"), "plan",
                       "@echo off\r\nREM 毎晩のバックアップ\r\n" + entry(At("no such folder"), At("copy7a")) +
                           entry(src, At("copy7b")));
              const Night done = night(plan);
@@ -271,8 +284,9 @@ TEST_F(ScheduledNights, EveryNightsVerdictIsTrue)
         {"7: @echo off, one source to two drives",
          [&] {
              const std::string src = tree(At("src8"), 50, 50);
-             const std::string plan = save(
-                 At("src8"), "plan", "@echo off\r\n" + entry(src, At("first8")) + entry(src, At("second8")));
+             MakeFolders({At("plans8")});
+             const std::string plan = save(At("plans8"), "plan",
+                                           "@echo off\r\n" + entry(src, At("first8")) + entry(src, At("second8")));
              const Night done = night(plan, 600000);
              std::printf("2 x 2,500 files, echo off: %.1f s\n", done.seconds);
              EXPECT_EQ(done.result, 0u)
@@ -295,8 +309,9 @@ TEST_F(ScheduledNights, EveryNightsVerdictIsTrue)
              Age(src + "\\notes.log", 24);
              // The folder the plan lies on, from its drive's root: "\users\...".
              const std::string fromRoot = src.substr(2);
+             MakeFolders({At("plans10")});
              const std::string plan =
-                 save(At("src10"), "plan",
+                 save(At("plans10"), "plan",
                       entry(src + "\\folder-0\\*.txt", At("copy10a")) + entry(fromRoot, At("copy10b")));
              const Night done = night(plan);
              EXPECT_EQ(done.result, 0u) << done.log;
@@ -318,7 +333,8 @@ TEST_F(ScheduledNights, EveryNightsVerdictIsTrue)
              const std::string src = tree(At("src12"), 1, 2);
              MakeFolders({At("temp12")});
              ASSERT_TRUE(OpenToEveryone(At("temp12")));
-             const std::string plan = save(At("src12"), "plan", entry(src, At("copy12")));
+             MakeFolders({At("plans12")});
+             const std::string plan = save(At("plans12"), "plan", entry(src, At("copy12")));
              wchar_t saved[MAX_PATH];
              GetEnvironmentVariableW(L"TEMP", saved, MAX_PATH);
              SetEnvironmentVariableW(L"TEMP", Wide(At("temp12")).c_str());
@@ -345,7 +361,12 @@ TEST_F(ScheduledNights, EveryNightsVerdictIsTrue)
                  sjis(std::string(horumina::kScheduleLogMarker) + " 2026/12/14 22:00:00 " + planPath + "\r\n")
                      .size();
              const std::size_t room = horumina::kScheduleLogCapBytes - horumina::kScheduleLogTailBytes - head;
-             WriteFile(At("cap17\\a.txt"), std::string(room - 1, 'x') + "\x82");
+             // Lines that differ, as a copy's names do: output, not a loop.
+             std::string text;
+             for (int i = 0; text.size() + 32 < room; ++i)
+                 text += "C:\\data\\file-" + std::to_string(i) + ".txt\r\n";
+             text += std::string(room - 1 - text.size(), 'x') + "\x82";
+             WriteFile(At("cap17\\a.txt"), text);
              WriteFile(At("cap17\\b.txt"), "\xA0 and more");
              const std::string plan = save(At("cap17"), "plan",
                                            "@echo off\r\ntype a.txt\r\ndir /s C:\\windows >nul 2>nul\r\n"
