@@ -368,9 +368,11 @@ TEST_F(ScheduledNights, EveryNightsVerdictIsTrue)
              text += std::string(room - 1 - text.size(), 'x') + "\x82";
              WriteFile(At("cap17\\a.txt"), text);
              WriteFile(At("cap17\\b.txt"), "\xA0 and more");
-             const std::string plan = save(At("cap17"), "plan",
-                                           "@echo off\r\ntype a.txt\r\ndir /s C:\\windows >nul 2>nul\r\n"
-                                           "type b.txt\r\n");
+             // Each file's bytes as they are, the second half a second
+             // later, so that the pipe hands them over in two pieces.
+             const std::string raw = "\"" + Utf8(SuiteFolder()) + "\\horumina_raw_output.exe\"";
+             const std::string plan =
+                 save(At("cap17"), "plan", "@echo off\r\n" + raw + " a.txt\r\n" + raw + " b.txt 1000\r\n");
              ASSERT_EQ(plan, planPath);
              const Night done = night(plan);
              EXPECT_EQ(done.result, 0u);
