@@ -6,14 +6,20 @@
 //   StartupProbe --texts FILE    writes the texts of both windows, with the
 //                                font each is drawn in, as a table for the
 //                                floor program, and quits without showing
+//   StartupProbe --layout FILE   writes where every control of the main
+//                                window, the chooser and the 予約 dialog sits
+//                                (FormLayout.h), and quits without showing
 
 #include "FirstPaint.h"
+#include "FormLayout.h"
 #include "Startup.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "Unit4.h"
 #include "app/Application.h"
 
 #include <QAbstractButton>
+#include <QByteArray>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -90,6 +96,16 @@ std::string literal(const QString& text)
     return out + "\")";
 }
 
+bool save(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+        return false;
+    }
+    return true;
+}
+
 bool writeTexts(const QString& path)
 {
     // The main window's title and size are the floor window's own; the other
@@ -108,14 +124,17 @@ bool writeTexts(const QString& path)
         table += "    {" + literal(shown.text) + ", " + std::to_string(shown.pixels) + ", " +
                  (shown.bold ? "true" : "false") + ", " + (shown.checkBox ? "true" : "false") + "},\n";
     table += "};\n";
+    return save(path, QByteArray::fromStdString(table));
+}
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(table.data(), static_cast<qint64>(table.size())) < 0 ||
-        !file.commit()) {
-        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
-        return false;
-    }
-    return true;
+bool writeLayout(const QString& path)
+{
+    // The 予約 dialog as 予約 creates it on its first press, not opened: no
+    // task scheduler is asked.
+    if (!Form4)
+        Application->CreateForm(Form4);
+    using horumina::bench::FormLayout;
+    return save(path, (FormLayout(*Form1) + FormLayout(*Form3) + FormLayout(*Form4)).toUtf8());
 }
 
 }  // namespace
@@ -124,8 +143,9 @@ int main(int argc, char** argv)
 {
     TQtApplication toolkit(argc, argv);
     StartProgram();
-    if (argc == 3 && std::strcmp(argv[1], "--texts") == 0) {
-        const bool written = writeTexts(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && (std::strcmp(argv[1], "--texts") == 0 || std::strcmp(argv[1], "--layout") == 0)) {
+        const QString path = QString::fromLocal8Bit(argv[2]);
+        const bool written = std::strcmp(argv[1], "--texts") == 0 ? writeTexts(path) : writeLayout(path);
         EndProgram();
         return written ? 0 : 1;
     }

@@ -64,7 +64,12 @@ cmake -S . -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$top/build" --target StartupBench
 bash scripts/windows/startup-bench.sh "$win64" "$top/build/bench/StartupBench"
 
-bash scripts/windows/check-real-window.sh "$win64/bin" "$win64/real-window" "$win64/real-window.png"
+# The program in a real window, one scenario a check, each in a prefix of
+# its own; they click where bin/form-layout.tsv (written by the build from
+# the program's windows) puts each control.
+for scenario in main-window saved-plan schedule schedule-other-copy; do
+  bash "scripts/windows/check-$scenario.sh" "$win64/bin" "$win64/$scenario"
+done
 bash scripts/windows/check-small-screen.sh "$win64/bin" "$win64/small-screen" "$win64/small-screen.png"
 bash scripts/windows/check-zip.sh "$win64"/horumina-*-win64.zip "$win64/zip-check"
 
