@@ -46,7 +46,7 @@ HOME=$win64/wine-home prepare_prefix "$win64/wineprefix"
 trap 'stop_wine; stop_display' EXIT
 # The nights suite runs the zip's program as a user keeps it: unpacked into
 # the prefix's %LOCALAPPDATA%\Programs, as the readme says to.
-zip=$(ls "$win64"/horumina-*-win64.zip | head -n1)
+zip=$(ls -t "$win64"/horumina-*-win64.zip | head -n1)
 programs=$(HOME=$win64/wine-home wine cmd /c 'echo %LOCALAPPDATA%\Programs' </dev/null 2>/dev/null | tr -d '\r')
 programs_unix=$(HOME=$win64/wine-home winepath -u "$programs" 2>/dev/null)
 rm -rf "$programs_unix/$(basename "$zip" .zip)"
