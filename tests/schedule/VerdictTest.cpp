@@ -300,14 +300,17 @@ TEST_F(VerdictTest, TheTimeLimitIsTheWholeRuns)
         const char* what;
         std::vector<std::pair<std::string, std::string>> pairs;
         std::vector<bool> failed;
+        int started;  // entries that started a command at all
     };
     const Case cases[] = {
         {"stopped in the first entry",
          {{asks, root + "/a1"}, {src, root + "/a2"}, {src, root + "/a3"}},
-         {true, true, true}},
+         {true, true, true},
+         1},
         {"three entries of a run already past its limit",
          {{src, root + "/b1"}, {src, root + "/b2"}, {src, root + "/b3"}},
-         {false, true, true}},
+         {false, true, true},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,7 +318,9 @@ TEST_F(VerdictTest, TheTimeLimitIsTheWholeRuns)
         limits.repeatBytes = std::size_t{1} << 40;  // the question is stopped by the clock alone
         limits.timeLimit = 800ms;
         // The second case: each entry takes the clock on by half the limit.
+        int started = 0;
         system.beforeStart = [&](const std::string&) {
+            ++started;
             if (c.failed[0] == false)
                 system.later += 500ms;
         };
@@ -326,7 +331,8 @@ TEST_F(VerdictTest, TheTimeLimitIsTheWholeRuns)
             EXPECT_EQ(!report.entries[i].failure.empty(), c.failed[i])
                 << i << ": " << report.entries[i].failure;
         EXPECT_EQ(report.result, kScheduledRunStopped);
-        EXPECT_FALSE(fs::exists(c.pairs.back().second)) << "an entry started past the limit";
+        EXPECT_EQ(started, c.started) << "an entry started past the limit";
+        EXPECT_FALSE(fs::exists(c.pairs.back().second));
     }
     system.beforeStart = nullptr;
 }
