@@ -46,13 +46,15 @@ HOME=$win64/wine-home prepare_prefix "$win64/wineprefix"
 trap 'stop_wine; stop_display' EXIT
 # The nights suite runs the zip's program as a user keeps it: unpacked into
 # the prefix's %LOCALAPPDATA%\Programs, as the readme says to.
-zip=$(ls -t "$win64"/horumina-*-win64.zip | head -n1)
+zip=$(find "$win64" -maxdepth 1 -name 'horumina-*-win64.zip' -printf '%T@ %p\n' | sort -rn | head -n1 | cut -d' ' -f2-)
+unpacked=$(basename "$zip" .zip)
 programs=$(HOME=$win64/wine-home wine cmd /c 'echo %LOCALAPPDATA%\Programs' </dev/null 2>/dev/null | tr -d '\r')
 programs_unix=$(HOME=$win64/wine-home winepath -u "$programs" 2>/dev/null)
-rm -rf "$programs_unix/$(basename "$zip" .zip)"
+rm -rf "${programs_unix:?}/${unpacked:?}"
 mkdir -p "$programs_unix"
 (cd "$programs_unix" && cmake -E tar xf "$zip")
-export HORUMINA_NIGHTS_PROGRAM="$programs\\$(basename "$zip" .zip)\\horumina.exe"
+HORUMINA_NIGHTS_PROGRAM="$programs\\$unpacked\\horumina.exe"
+export HORUMINA_NIGHTS_PROGRAM
 echo "wine ready after $((SECONDS - started)) s"
 HOME=$win64/wine-home ctest --test-dir "$win64" --output-on-failure -j "$jobs"
 stop_wine
