@@ -30,11 +30,6 @@ plan_windows=$(winepath -w "$plan")
 tools="$drive_c/ツール & 試験!"
 first=$tools/horumina-old
 second=$tools/horumina-new
-deploy_copy() {  # FOLDER: the program and what it loads, without the suites
-  mkdir -p "$1"
-  find "$bin" -mindepth 1 -maxdepth 1 ! -name '*.exe' -exec cp -r {} "$1/" \;
-  cp "$bin/horumina.exe" "$1/"
-}
 deploy_copy "$first"
 deploy_copy "$second"
 first_exe=$(winepath -w "$first/horumina.exe")

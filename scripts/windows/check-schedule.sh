@@ -20,7 +20,8 @@ write_plan "$plan"
 plan_windows=$(winepath -w "$plan")
 no_task || fail "a task was there before 予約"
 
-start_program plan "$bin/horumina.exe" "$plan_windows"
+deploy_copy "$drive_c/horumina-check/program"
+start_program plan "$(winepath -w "$drive_c/horumina-check/program/horumina.exe")" "$plan_windows"
 open_schedule before
 in_dialog "opening"
 register_daily "登録"

@@ -162,6 +162,16 @@ as_laid_out() {  # X_WINDOW WINDOW
 #   dialog      the X window of its 予約 dialog, once open_schedule opened it
 # end_real_window then checks that the user's registry is as it was before
 # the program first started: ホルミナ keeps nothing.
+# deploy_copy FOLDER: the program and what it loads, without the suites, as
+# a user unpacks it. 予約 refuses a program below a folder whose entries
+# others may rename: a copy in the prefix's C: drive, not the build's folder,
+# which may lie anywhere on the host (below /tmp wine has no sticky folders).
+deploy_copy() {
+  mkdir -p "$1"
+  find "$bin" -mindepth 1 -maxdepth 1 ! -name '*.exe' -exec cp -r {} "$1/" \;
+  cp "$bin/horumina.exe" "$1/"
+}
+
 begin_real_window() {
   bin=$(realpath "$1")
   work=$(realpath -m "$2")
