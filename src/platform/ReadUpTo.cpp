@@ -26,4 +26,21 @@ ReadResult ReadUpTo(std::size_t limit,
     return result;
 }
 
+std::optional<std::string> ReadHead(
+    std::size_t count, const std::function<std::ptrdiff_t(char* into, std::size_t most)>& readSome)
+{
+    std::string head(count, '\0');
+    std::size_t got = 0;
+    while (got < head.size()) {
+        const std::ptrdiff_t n = readSome(head.data() + got, head.size() - got);
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    head.resize(got);
+    return head;
+}
+
 }  // namespace horumina::platform

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace horumina::platform {
 
@@ -14,5 +16,10 @@ namespace horumina::platform {
 // of the file), or -1 on a failure, after which the result is Unreadable.
 ReadResult ReadUpTo(std::size_t limit,
                     const std::function<std::ptrdiff_t(char* into, std::size_t most)>& readSome);
+
+// The first `count` bytes (fewer where the file is shorter); none where a
+// read failed.
+std::optional<std::string> ReadHead(
+    std::size_t count, const std::function<std::ptrdiff_t(char* into, std::size_t most)>& readSome);
 
 }  // namespace horumina::platform

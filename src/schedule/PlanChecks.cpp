@@ -22,14 +22,6 @@ namespace horumina {
 
 namespace {
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // The first command that waits for someone on every run: an entry of ours
 // named by its summary line, any other by the line as it stands. A file
 // that the window would not open is still read for hand-written XCOPY
@@ -64,10 +56,10 @@ bool isCmdOwnVariable(std::string_view name)
         "__CD__",     "__APPDIR__"};
     if (name.starts_with('='))
         return true;  // "%=C:%", "%=ExitCode%": the hidden ones
-    for (const char* known : kNames)
-        if (equalsIgnoringCase(name, known))
-            return true;
-    return false;
+    std::string upper(name);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return std::find(std::begin(kNames), std::end(kNames), upper) != std::end(kNames);
 }
 
 std::optional<std::string> variableIn(std::string_view path,

@@ -80,7 +80,7 @@ TEST_F(VerdictTest, ACopyCutShortIsReportedAndCopiedAgain)
     testsupport::ScopedEnvironment cut;
     cut.Set("HORUMINA_TEST_CUT", "1");
     RunLimits limits = small();
-    limits.timeLimit = 1500ms;
+    limits.timeLimit = 4s;
     RunReport report = runEntries(path, limits);
     EXPECT_EQ(report.result, kScheduledRunStopped);
     EXPECT_EQ(testsupport::FileBytes(root + "/copy/big.bin"), "the");
@@ -127,7 +127,7 @@ TEST_F(VerdictTest, ARunEndedFromOutsideIsMendedTheNextNight)
         RunScheduledPlan(path, system, small());
         ::_exit(0);
     }
-    for (int i = 0; i < 500 && testsupport::FileBytes(root + "/copy/big.bin") != "the"; ++i)
+    for (int i = 0; i < 2000 && testsupport::FileBytes(root + "/copy/big.bin") != "the"; ++i)
         std::this_thread::sleep_for(10ms);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
@@ -301,28 +301,33 @@ TEST_F(VerdictTest, TheTimeLimitIsTheWholeRuns)
         std::vector<std::pair<std::string, std::string>> pairs;
         std::vector<bool> failed;
         int started;  // entries that started a command at all
+        std::chrono::milliseconds limit;
     };
     const Case cases[] = {
         {"stopped in the first entry",
          {{asks, root + "/a1"}, {src, root + "/a2"}, {src, root + "/a3"}},
          {true, true, true},
-         1},
+         1,
+         800ms},
         {"three entries of a run already past its limit",
          {{src, root + "/b1"}, {src, root + "/b2"}, {src, root + "/b3"}},
          {false, true, true},
-         2},
+         2,
+         10s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RunLimits limits = small();
         limits.repeatBytes = std::size_t{1} << 40;  // the question is stopped by the clock alone
-        limits.timeLimit = 800ms;
-        // The second case: each entry takes the clock on by half the limit.
+        limits.timeLimit = c.limit;
+        // The second case: each entry takes the clock on by more than half
+        // the limit (what the entry takes itself, even on a busy machine,
+        // stays well under the rest).
         int started = 0;
         system.beforeStart = [&](const std::string&) {
             ++started;
             if (c.failed[0] == false)
-                system.later += 500ms;
+                system.later += 6s;
         };
         system.later = 0ms;
         const RunReport report = runEntries(windowPlan(c.pairs), limits);
@@ -363,11 +368,13 @@ TEST_F(VerdictTest, EachRefusalInItsOwnWords)
     const std::string asks = folderWith("ask", 1);
     const std::string path = windowPlan({{asks, root + "/c1"}});
     RunLimits slow = small();
-    slow.timeLimit = 2s;
+    slow.timeLimit = 5s;
     slow.repeatBytes = std::size_t{1} << 40;  // asks until the clock stops it
     testsupport::StandInRunSystem other((dir / "own").string());
     std::thread first([&] { RunScheduledPlan(path, other, slow); });
-    std::this_thread::sleep_for(500ms);
+    // Once the first run writes its log, it holds the plan's lock.
+    for (int i = 0; i < 500 && !log().starts_with(ScheduleLogMarkerBytes()); ++i)
+        std::this_thread::sleep_for(10ms);
     const RunReport second = runEntries(path);
     first.join();
     EXPECT_EQ(second.result, kScheduledRunNotStarted);

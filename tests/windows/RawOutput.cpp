@@ -12,8 +12,8 @@ int wmain(int argc, wchar_t** argv)
         return 2;
     if (argc > 2)
         Sleep(static_cast<DWORD>(_wtoi(argv[2])));
-    const HANDLE file =
-        CreateFileW(argv[1], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(argv[1], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return 3;
     static char bytes[8 << 20];

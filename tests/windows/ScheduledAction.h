@@ -7,8 +7,12 @@
 
 #include "platform/Text.h"
 #include "schedule/TaskXml.h"
+#include "script/CopyOptions.h"
+#include "script/ScriptComposer.h"
+#include "script/ScriptFile.h"
 #include "support/MiniXml.h"
 #include "support/TestSupport.h"
+#include "windows/RoundTripPairs.h"
 
 #include <windows.h>
 
@@ -16,6 +20,7 @@
 #include <sddl.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -213,5 +218,66 @@ inline std::optional<std::uint64_t> FileSize(const std::string& path)
         return std::nullopt;
     return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
+
+// Text in the code page of the plans and logs.
+inline std::string Sjis(std::string_view utf8)
+{
+    return horumina::platform::EncodeCp932(utf8).bytes;
+}
+
+// A folder's files and folders, each with its bytes, below `folder`.
+inline void ListTree(const std::string& folder, const std::string& relative, roundtrip::Tree& tree)
+{
+    const std::string at = relative.empty() ? folder : folder + "\\" + relative;
+    for (const std::string& name : EntryNames(at)) {
+        const std::string path = relative.empty() ? name : relative + "\\" + name;
+        if (IsFolder(folder + "\\" + path)) {
+            tree.push_back({path, true, {}});
+            ListTree(folder, path, tree);
+        } else {
+            tree.push_back({path, false, FileBytes(folder + "\\" + path)});
+        }
+    }
+}
+
+inline roundtrip::Tree TreeAt(const std::string& folder)
+{
+    roundtrip::Tree tree;
+    ListTree(folder, {}, tree);
+    return tree;
+}
+
+// Plans saved as 作成 saves them, run as the task runs them, on a system
+// whose code page is 932 (the Japanese names need it).
+class ScheduledPlanTest : public FreshFolderTest {
+protected:
+    void SetUp() override
+    {
+        if (GetACP() != 932) {
+            if (std::getenv("HORUMINA_REQUIRE_CP932"))
+                FAIL() << "the system code page is " << GetACP()
+                       << ", not 932: is the ja_JP.UTF-8 locale there?";
+            GTEST_SKIP() << "the Japanese names need a system whose code page is 932";
+        }
+        // A crash ends the program rather than wait for a debugger.
+        SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    }
+
+    // A plan saved as 作成 saves it; its path.
+    static std::string save(const std::string& folder, const std::string& name, const std::string& script)
+    {
+        const std::string path = horumina::ComposeScriptPath(folder, name);
+        horumina::WriteScriptFile(path, horumina::ScriptFileBytes(script));
+        return path;
+    }
+
+    static std::string entry(const std::string& source, const std::string& destination,
+                             horumina::TCopyOptions options = horumina::TCopyOptions::AtStart())
+    {
+        std::string script, summary;
+        horumina::AddBackupEntry(script, summary, source, destination, options);
+        return script;
+    }
+};
 
 }  // namespace testsupport

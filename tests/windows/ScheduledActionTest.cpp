@@ -22,46 +22,8 @@ using namespace testsupport;
 
 namespace {
 
-std::string sjis(std::string_view utf8)
-{
-    return horumina::platform::EncodeCp932(utf8).bytes;
-}
-
-void List(const std::string& folder, const std::string& relative, roundtrip::Tree& tree)
-{
-    const std::string at = relative.empty() ? folder : folder + "\\" + relative;
-    for (const std::string& name : EntryNames(at)) {
-        const std::string path = relative.empty() ? name : relative + "\\" + name;
-        if (IsFolder(folder + "\\" + path)) {
-            tree.push_back({path, true, {}});
-            List(folder, path, tree);
-        } else {
-            tree.push_back({path, false, FileBytes(folder + "\\" + path)});
-        }
-    }
-}
-
-roundtrip::Tree TreeAt(const std::string& folder)
-{
-    roundtrip::Tree tree;
-    List(folder, {}, tree);
-    return tree;
-}
-
-class ScheduledAction : public FreshFolderTest {
+class ScheduledAction : public ScheduledPlanTest {
 protected:
-    void SetUp() override
-    {
-        if (GetACP() != 932) {
-            if (std::getenv("HORUMINA_REQUIRE_CP932"))
-                FAIL() << "the system code page is " << GetACP()
-                       << ", not 932: is the ja_JP.UTF-8 locale there?";
-            GTEST_SKIP() << "the Japanese names need a system whose code page is 932";
-        }
-        // A crash ends the program rather than wait for a debugger.
-        SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-    }
-
     // A folder of `name` holding a source tree; its path.
     std::string sourceTree(const std::string& folder)
     {
@@ -71,22 +33,6 @@ protected:
         WriteFile(folder + "\\src\\日記.txt", "diary");
         WriteFile(folder + "\\src\\sub\\b.txt", "beta");
         return folder + "\\src";
-    }
-
-    // A plan saved as 作成 saves it; its path.
-    static std::string save(const std::string& folder, const std::string& name, const std::string& script)
-    {
-        const std::string path = horumina::ComposeScriptPath(folder, name);
-        horumina::WriteScriptFile(path, horumina::ScriptFileBytes(script));
-        return path;
-    }
-
-    static std::string entry(const std::string& source, const std::string& destination,
-                             horumina::TCopyOptions options = horumina::TCopyOptions::AtStart())
-    {
-        std::string script, summary;
-        horumina::AddBackupEntry(script, summary, source, destination, options);
-        return script;
     }
 };
 
@@ -147,7 +93,7 @@ TEST_F(ScheduledAction, EveryCharacterOfThePathReachesCmd)
             EXPECT_TRUE(log.starts_with(horumina::ScheduleLogMarkerBytes())) << log;
             // XCOPY's own lines: the files it copied.
             EXPECT_NE(log.find("a.txt"), std::string::npos) << log;
-            EXPECT_NE(log.find(sjis("日記.txt")), std::string::npos) << log;
+            EXPECT_NE(log.find(Sjis("日記.txt")), std::string::npos) << log;
         }
     }
     std::printf("runs: %d (%zu programs), mismatches: %d\n", runs, programs.size(), mismatches);
@@ -194,7 +140,7 @@ TEST_F(ScheduledAction, NothingWaitsAndNothingFloods)
         EXPECT_TRUE(log.starts_with(horumina::ScheduleLogMarkerBytes())) << log;
         if (c.without.empty()) {
             EXPECT_EQ(run.exitCode, horumina::kScheduledRunStopped) << log.substr(0, 2000);
-            EXPECT_NE(log.find(sjis("止めました")), std::string::npos) << log.substr(log.size() - 500);
+            EXPECT_NE(log.find(Sjis("止めました")), std::string::npos) << log.substr(log.size() - 500);
             EXPECT_LT(run.seconds, 30.0);
         } else {
             const ActionRun plain = RunScheduledAction(save(root, "plain", c.without), ScheduledRunHost());
@@ -232,7 +178,7 @@ TEST_F(ScheduledAction, NightAfterNightTheCopyStaysCurrent)
     EXPECT_EQ(first, 0u) << log1;
     EXPECT_EQ(roundtrip::CompareTrees(TreeAt(At("week\\src\\docs")), TreeAt(At("week\\copy\\docs"))),
               std::vector<std::string>());
-    EXPECT_NE(log1.find(sjis("2 件すべて成功しました")), std::string::npos) << log1;
+    EXPECT_NE(log1.find(Sjis("2 件すべて成功しました")), std::string::npos) << log1;
 
     // A file changed: newer than its copy, so /D copies it, over the older one.
     Sleep(2100);  // past the two seconds of FAT's clock that the check allows
@@ -249,9 +195,9 @@ TEST_F(ScheduledAction, NightAfterNightTheCopyStaysCurrent)
     auto [third, log3] = night("3: one added, a source folder gone");
     EXPECT_GE(third, 2u) << "a failed entry makes the run a failure: " << log3;
     EXPECT_EQ(FileBytes(At("week\\copy\\docs\\new.txt")), "added");
-    EXPECT_NE(log3.find(sjis("失敗 2 行目")), std::string::npos) << log3;
-    EXPECT_NE(log3.find(sjis("2 件中 1 件が失敗しました")), std::string::npos) << log3;
-    EXPECT_EQ(log3.find(sjis("失敗 1 行目")), std::string::npos) << log3;
+    EXPECT_NE(log3.find(Sjis("失敗 2 行目")), std::string::npos) << log3;
+    EXPECT_NE(log3.find(Sjis("2 件中 1 件が失敗しました")), std::string::npos) << log3;
+    EXPECT_EQ(log3.find(Sjis("失敗 1 行目")), std::string::npos) << log3;
 
     // The drive of a destination missing: XCOPY with /C ends with 0, and
     // still nothing was copied.
@@ -262,7 +208,7 @@ TEST_F(ScheduledAction, NightAfterNightTheCopyStaysCurrent)
     std::printf("%-40s %6.2f s, result %lu\n", "4: the destination's drive missing", run.seconds,
                 static_cast<unsigned long>(run.exitCode));
     EXPECT_EQ(run.exitCode, horumina::kScheduledRunFilesLeft) << log4;
-    EXPECT_NE(log4.find(sjis("1 件中 1 件が失敗しました")), std::string::npos) << log4;
+    EXPECT_NE(log4.find(Sjis("1 件中 1 件が失敗しました")), std::string::npos) << log4;
 }
 
 // One source backed up to two places: the second entry prints only names
@@ -307,9 +253,9 @@ TEST_F(ScheduledAction, APlanThatOthersMayChangeNeverRuns)
     EXPECT_TRUE(refused.finished) << refused.problem;
     EXPECT_EQ(refused.exitCode, horumina::kScheduledRunNotStarted) << log;
     EXPECT_FALSE(IsFolder(At("copy"))) << "the plan ran";
-    EXPECT_NE(log.find(sjis(At("shared") + " は ")), std::string::npos) << log;
+    EXPECT_NE(log.find(Sjis(At("shared") + " は ")), std::string::npos) << log;
     EXPECT_NE(log.find("Everyone"), std::string::npos) << log;
-    EXPECT_NE(log.find(sjis("実行しませんでした")), std::string::npos) << log;
+    EXPECT_NE(log.find(Sjis("実行しませんでした")), std::string::npos) << log;
 
     const std::string own = save(At("own"), "plan", entry(source, At("copy")));
     const ActionRun run = RunScheduledAction(own, ScheduledRunHost(), 60000);

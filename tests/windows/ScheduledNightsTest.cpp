@@ -26,32 +26,6 @@ using namespace testsupport;
 
 namespace {
 
-std::string sjis(std::string_view utf8)
-{
-    return horumina::platform::EncodeCp932(utf8).bytes;
-}
-
-void List(const std::string& folder, const std::string& relative, roundtrip::Tree& tree)
-{
-    const std::string at = relative.empty() ? folder : folder + "\\" + relative;
-    for (const std::string& name : EntryNames(at)) {
-        const std::string path = relative.empty() ? name : relative + "\\" + name;
-        if (IsFolder(folder + "\\" + path)) {
-            tree.push_back({path, true, {}});
-            List(folder, path, tree);
-        } else {
-            tree.push_back({path, false, FileBytes(folder + "\\" + path)});
-        }
-    }
-}
-
-roundtrip::Tree TreeAt(const std::string& folder)
-{
-    roundtrip::Tree tree;
-    List(folder, {}, tree);
-    return tree;
-}
-
 void MakeFolders(std::initializer_list<std::string> folders)
 {
     for (const std::string& folder : folders)
@@ -91,34 +65,8 @@ struct Night {
     double seconds = 0;
 };
 
-class ScheduledNights : public FreshFolderTest {
+class ScheduledNights : public ScheduledPlanTest {
 protected:
-    void SetUp() override
-    {
-        if (GetACP() != 932) {
-            if (std::getenv("HORUMINA_REQUIRE_CP932"))
-                FAIL() << "the system code page is " << GetACP() << ", not 932";
-            GTEST_SKIP() << "the Japanese names need a system whose code page is 932";
-        }
-        SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-    }
-
-    // A plan saved as 作成 saves it; its path.
-    static std::string save(const std::string& folder, const std::string& name, const std::string& script)
-    {
-        const std::string path = horumina::ComposeScriptPath(folder, name);
-        horumina::WriteScriptFile(path, horumina::ScriptFileBytes(script));
-        return path;
-    }
-
-    static std::string entry(const std::string& source, const std::string& destination,
-                             horumina::TCopyOptions options = horumina::TCopyOptions::AtStart())
-    {
-        std::string script, summary;
-        horumina::AddBackupEntry(script, summary, source, destination, options);
-        return script;
-    }
-
     // A tree of `files` files in `folders` folders, left a day ago.
     std::string tree(const std::string& folder, int folders, int files)
     {
@@ -153,7 +101,8 @@ protected:
         const std::vector<std::string> differences = roundtrip::CompareTrees(TreeAt(a), TreeAt(b));
         if (differences.empty())
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << differences.size() << " differences, first " << differences.front();
+        return ::testing::AssertionFailure()
+               << differences.size() << " differences, first " << differences.front();
     }
 };
 
@@ -176,7 +125,7 @@ TEST_F(ScheduledNights, EveryNightsVerdictIsTrue)
              for (int n = 1; n <= 2; ++n) {
                  const Night done = night(plan);
                  EXPECT_EQ(done.result, 0u) << "night " << n << "\n" << done.log;
-                 EXPECT_NE(done.log.find(sjis("1 件すべて成功しました")), std::string::npos) << done.log;
+                 EXPECT_NE(done.log.find(Sjis("1 件すべて成功しました")), std::string::npos) << done.log;
              }
          }},
         {"2: a night cut off in the middle of a large file, then a whole night",
@@ -190,10 +139,12 @@ TEST_F(ScheduledNights, EveryNightsVerdictIsTrue)
                  std::string chunk(1 << 20, '\0');
                  for (std::size_t i = 0; i < chunk.size(); ++i)
                      chunk[i] = static_cast<char>('a' + i % 26);
-                 const HANDLE file = CreateFileW(Wide(big).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+                 const HANDLE file =
+                     CreateFileW(Wide(big).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
                  DWORD wrote = 0;
                  for (int i = 0; i < 96; ++i)
-                     WriteFile(file, chunk.data(), static_cast<DWORD>(chunk.size() - (i == 95 ? end.size() : 0)), &wrote,
+                     WriteFile(file, chunk.data(),
+                               static_cast<DWORD>(chunk.size() - (i == 95 ? end.size() : 0)), &wrote,
                                nullptr);
                  WriteFile(file, end.data(), static_cast<DWORD>(end.size()), &wrote, nullptr);
                  CloseHandle(file);
@@ -206,7 +157,8 @@ TEST_F(ScheduledNights, EveryNightsVerdictIsTrue)
              const std::string plan = save(At("plans2"), "plan", entry(big, At("copy2")));
              // Cut off from outside, as a shutdown does: the job ends the
              // program, cmd and XCOPY together once the copy has begun.
-             RunScheduledActionUntil(plan, Program(), [&] { return FileSize(At("copy2\\big.bin")).has_value(); });
+             RunScheduledActionUntil(plan, Program(),
+                                     [&] { return FileSize(At("copy2\\big.bin")).has_value(); });
              ASSERT_NE(tail(At("copy2\\big.bin")), end) << "the copy was not caught half way";
              const Night whole = night(plan);
              EXPECT_EQ(whole.result, 0u) << whole.log;
@@ -267,7 +219,7 @@ TEST_F(ScheduledNights, EveryNightsVerdictIsTrue)
              const Night done = night(plan);
              EXPECT_EQ(done.result, horumina::kScheduledRunStopped) << done.log;
              EXPECT_TRUE(Same(src, At("copy6"))) << "the healthy entry after it ran\n" << done.log;
-             EXPECT_NE(done.log.find(sjis("失敗 1 行目")), std::string::npos) << done.log;
+             EXPECT_NE(done.log.find(Sjis("失敗 1 行目")), std::string::npos) << done.log;
          }},
         {"6: a remark in the window's plan keeps each entry's verdict",
          [&] {
@@ -279,14 +231,15 @@ TEST_F(ScheduledNights, EveryNightsVerdictIsTrue)
                           entry(src, At("copy7b")));
              const Night done = night(plan);
              EXPECT_NE(done.result, 0u) << done.log;
-             EXPECT_NE(done.log.find(sjis("2 件中 1 件が失敗しました")), std::string::npos) << done.log;
+             EXPECT_NE(done.log.find(Sjis("2 件中 1 件が失敗しました")), std::string::npos) << done.log;
          }},
         {"7: @echo off, one source to two drives",
          [&] {
              const std::string src = tree(At("src8"), 50, 50);
              MakeFolders({At("plans8")});
-             const std::string plan = save(At("plans8"), "plan",
-                                           "@echo off\r\n" + entry(src, At("first8")) + entry(src, At("second8")));
+             const std::string plan =
+                 save(At("plans8"), "plan",
+                      "@echo off\r\n" + entry(src, At("first8")) + entry(src, At("second8")));
              const Night done = night(plan, 600000);
              std::printf("2 x 2,500 files, echo off: %.1f s\n", done.seconds);
              EXPECT_EQ(done.result, 0u)
@@ -300,7 +253,7 @@ TEST_F(ScheduledNights, EveryNightsVerdictIsTrue)
              const std::string plan = save(At("empty9"), "plan", "");
              const Night done = night(plan);
              EXPECT_EQ(done.result, horumina::kScheduledRunNotStarted) << done.log;
-             EXPECT_NE(done.log.find(sjis("コピーする項目がない")), std::string::npos) << done.log;
+             EXPECT_NE(done.log.find(Sjis("コピーする項目がない")), std::string::npos) << done.log;
          }},
         {"10: a typed wildcard, a drive alone, a path from the drive's root",
          [&] {
@@ -358,7 +311,7 @@ TEST_F(ScheduledNights, EveryNightsVerdictIsTrue)
              // The log's first line, as the run writes it: the mark, the time
              // (19 characters), the plan's path.
              const std::size_t head =
-                 sjis(std::string(horumina::kScheduleLogMarker) + " 2026/12/14 22:00:00 " + planPath + "\r\n")
+                 Sjis(std::string(horumina::kScheduleLogMarker) + " 2026/12/14 22:00:00 " + planPath + "\r\n")
                      .size();
              const std::size_t room = horumina::kScheduleLogCapBytes - horumina::kScheduleLogTailBytes - head;
              // Lines that differ, as a copy's names do: output, not a loop.
@@ -377,7 +330,7 @@ TEST_F(ScheduledNights, EveryNightsVerdictIsTrue)
              const Night done = night(plan);
              EXPECT_EQ(done.result, 0u);
              EXPECT_LE(done.log.size(), horumina::kScheduleLogCapBytes);
-             EXPECT_NE(done.log.find(sjis("に終わりました")), std::string::npos)
+             EXPECT_NE(done.log.find(Sjis("に終わりました")), std::string::npos)
                  << "the run ended as it should";
          }},
     };

@@ -121,20 +121,13 @@ LogOpening OpenLogFile(const std::string& path, std::size_t headBytes,
             opening.result = LogOpening::Result::Link;
             return opening;
         }
-        std::string head(headBytes, '\0');
-        std::size_t got = 0;
-        while (got < head.size()) {
-            const std::ptrdiff_t n = readSome(fd, head.data() + got, head.size() - got);
-            if (n < 0) {
-                opening.error = errno;
-                return opening;
-            }
-            if (n == 0)
-                break;
-            got += static_cast<std::size_t>(n);
+        const std::optional<std::string> head =
+            ReadHead(headBytes, [fd](char* into, std::size_t most) { return readSome(fd, into, most); });
+        if (!head) {
+            opening.error = errno;
+            return opening;
         }
-        head.resize(got);
-        if (!mayReplace(head)) {
+        if (!mayReplace(*head)) {
             opening.result = LogOpening::Result::NotReplaceable;
             return opening;
         }
