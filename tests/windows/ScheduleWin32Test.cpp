@@ -353,14 +353,19 @@ TEST_F(TaskScheduler, EverySpellingOfOneFileIsOneTask)
 TEST_F(TaskScheduler, WhatWouldBeReadAsAnotherIsNeverRegistered)
 {
     const auto scheduler = horumina::SystemTaskScheduler();
-    std::string longFolder = root;
-    while (horumina::Utf16Length(longFolder) <= horumina::kTaskPathLimit) {
-        const std::size_t more =
-            std::min<std::size_t>(100, horumina::kTaskPathLimit + 1 - horumina::Utf16Length(longFolder));
-        longFolder += '\\';
-        longFolder.append(more, 'f');
-        ASSERT_TRUE(CreateDirectoryW(Wide("\\\\?\\" + longFolder).c_str(), nullptr)) << longFolder;
-    }
+    // A folder of exactly `length` characters below the test's folder: a
+    // task holds 260, but cmd cannot stand in one past 258.
+    const auto folderOf = [&](std::size_t length) {
+        std::string folder = root;
+        while (horumina::Utf16Length(folder) < length) {
+            const std::size_t more = std::min<std::size_t>(100, length - horumina::Utf16Length(folder) - 1);
+            folder += '\\';
+            folder.append(std::max<std::size_t>(more, 1), static_cast<char>('a' + length % 26));
+            CreateDirectoryW(Wide("\\\\?\\" + folder).c_str(), nullptr);
+        }
+        EXPECT_EQ(horumina::Utf16Length(folder), length);
+        return folder.substr(root.size() + 1);
+    };
     struct Row {
         const char* what;
         std::string folder;  // below the test's folder
@@ -373,8 +378,9 @@ TEST_F(TaskScheduler, WhatWouldBeReadAsAnotherIsNeverRegistered)
         {"a hidden variable", "%=ExitCode%", "XCOPY \"C:\\a\" \"C:\\b\"\r\n", "%=ExitCode%"},
         {"/P written by hand behind CALL", "p", "call xcopy \"C:\\a\" \"C:\\b\" /p>>out.txt\r\n", "(/P)"},
         {"/P behind IF", "p", "if exist C:\\a xcopy C:\\a C:\\b /s/p\r\n", "(/P)"},
-        {"a folder past 260 characters", longFolder.substr(root.size() + 1), "XCOPY \"C:\\a\" \"C:\\b\"\r\n",
-         "260 文字"},
+        {"a folder of 259 characters", folderOf(259), "XCOPY \"C:\\a\" \"C:\\b\"\r\n", "258 文字"},
+        {"a folder of 260 characters", folderOf(260), "XCOPY \"C:\\a\" \"C:\\b\"\r\n", "258 文字"},
+        {"a folder past 260 characters", folderOf(261), "XCOPY \"C:\\a\" \"C:\\b\"\r\n", "258 文字"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
