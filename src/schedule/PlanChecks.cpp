@@ -146,6 +146,7 @@ PlanReading ReadPlanFile(const std::string& path, platform::RunSystem& system)
         return reading;
     }
     reading.plan = ReadPlan(path, std::move(held.bytes));
+    reading.hold = std::move(held.hold);
     return reading;
 }
 
@@ -190,8 +191,11 @@ std::optional<PlanRefusal> WriteAccessRefusal(const Plan& plan, platform::RunSys
 {
     if (!system.HasTaskScheduler())
         return std::nullopt;
-    // The plan first: the file a user most often keeps in a shared place.
-    std::vector<std::string> paths = {plan.path, plan.folder};
+    // The plan first: the file a user most often keeps in a shared place
+    // (where it is gone, what is left of it: its folder).
+    std::vector<std::string> paths = {plan.folder};
+    if (system.Facts(plan.path))
+        paths.insert(paths.begin(), plan.path);
     std::vector<std::string> above;
     const auto addAbove = [&](const std::string& path) {
         for (std::string& folder : system.FoldersAbove(path))

@@ -8,6 +8,7 @@
 #include "schedule/PlanRefusal.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +16,9 @@
 namespace horumina {
 
 namespace platform {
+class HeldFile;
 class RunSystem;
-}
+}  // namespace platform
 
 // The longest folder, in characters (UTF-16 units), that cmd can stand in:
 // Windows keeps a current folder with its final "\" and a NUL in MAX_PATH.
@@ -35,6 +37,9 @@ void CheckPlanSavedAsShown(const std::string& scriptPath, std::string_view windo
 struct PlanReading {
     std::optional<Plan> plan;
     std::optional<PlanRefusal> refusal;
+    // The file held as it was read, while this lives (RunSystem::ReadAndHold):
+    // cmd reads a plan run as one file from the disk.
+    std::shared_ptr<platform::HeldFile> hold;
 };
 PlanReading ReadPlanFile(const std::string& path, platform::RunSystem& system);
 

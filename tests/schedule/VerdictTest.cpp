@@ -383,6 +383,15 @@ TEST_F(VerdictTest, EachRefusalInItsOwnWords)
     EXPECT_TRUE(log().starts_with(ScheduleLogMarkerBytes())) << "the first run's log is its own";
     EXPECT_NE(log().find(sjis("止めました")), std::string::npos);
 
+    // A plan deleted after 予約, where a task may start the run: it is gone,
+    // not unreadable.
+    notices.clear();
+    system.taskScheduler = true;
+    fs::remove(dir / "plan.bat");
+    EXPECT_EQ(runEntries((dir / "plan.bat").string()).result, kScheduledRunNotStarted);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].text.find("バッチファイルがない"), std::string::npos) << notices[0].text;
+
     notices.clear();
     const RunReport gone = runEntries((dir / "moved/plan.bat").string());
     EXPECT_EQ(gone.result, kScheduledRunNotStarted);

@@ -304,6 +304,34 @@ TEST_F(ScheduledNights, EveryNightsVerdictIsTrue)
              EXPECT_TRUE(seen.empty()) << seen.front();
              EXPECT_TRUE(Same(src, At("copy12")));
          }},
+        {"13: the plan as it was read and checked is what runs: nobody changes it meanwhile",
+         [&] {
+             MakeFolders({At("plans13")});
+             WriteFile(At("plans13\\a.txt"), "waiting\r\n");
+             const std::string raw = "\"" + Utf8(SuiteFolder()) + "\\horumina_raw_output.exe\"";
+             // A plan run as one file, which cmd reads from the disk as it goes.
+             const std::string plan =
+                 save(At("plans13"), "plan", "@echo off\r\n" + raw + " a.txt 3000\r\necho done\r\n");
+             DWORD refused = 0;
+             bool tried = false;
+             const ULONGLONG started = GetTickCount64();
+             const ActionRun run = RunScheduledActionUntil(plan, Program(), [&] {
+                 if (tried || GetTickCount64() - started < 1500)
+                     return false;
+                 tried = true;
+                 const HANDLE file = CreateFileW(Wide(plan).c_str(), GENERIC_WRITE,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                 nullptr, OPEN_EXISTING, 0, nullptr);
+                 refused = file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+                 if (file != INVALID_HANDLE_VALUE)
+                     CloseHandle(file);
+                 return false;
+             });
+             EXPECT_TRUE(tried);
+             EXPECT_EQ(refused, static_cast<DWORD>(ERROR_SHARING_VIOLATION))
+                 << "the plan could be changed while it ran";
+             EXPECT_EQ(run.exitCode, 0u) << FileBytes(horumina::ScheduleLogPath(plan));
+         }},
         {"17: output that fills the log's room to a lead byte, its trail later",
          [&] {
              MakeFolders({At("cap17")});
